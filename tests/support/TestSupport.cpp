@@ -1,0 +1,54 @@
+#include "support/TestSupport.h"
+
+#include "platform/uSettingsStore.h"
+#include "shell/uConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void TIsolatedTest::SetUp()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    ASSERT_TRUE(m_dir->isValid());
+    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
+    QDir(m_dir->path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(m_dir->path() + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", ConfigFolder().toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (m_dir->path() + QStringLiteral("/runtime")).toLocal8Bit());
+    TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+}
+
+void TIsolatedTest::TearDown()
+{
+    TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+    m_dir.reset();
+}
+
+QString TIsolatedTest::TestFolder() const { return m_dir->path(); }
+
+QString TIsolatedTest::ConfigFolder() const { return m_dir->path() + QStringLiteral("/config"); }
+
+QString TIsolatedTest::WriteFile(const QString& relativeName, const QByteArray& bytes) const
+{
+    const QString path = m_dir->path() + QLatin1Char('/') + relativeName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    return path;
+}
+
+QByteArray TIsolatedTest::ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString FixturePath(const QString& name)
+{
+    return QStringLiteral(TESSARY_FIXTURES_DIR) + QLatin1Char('/') + name;
+}

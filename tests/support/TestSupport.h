@@ -1,0 +1,31 @@
+#pragma once
+
+// Test isolation: every test program runs with its own configuration, runtime and temporary
+// folders, never the user's own. TIsolatedTest gives each test a fresh set of them and points the
+// settings store at a new, empty file.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TIsolatedTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The folder of this test; XDG_CONFIG_HOME and XDG_RUNTIME_DIR point below it.
+    QString TestFolder() const;
+    QString ConfigFolder() const;
+    // Writes a file below TestFolder() (relative name) and returns its absolute path.
+    QString WriteFile(const QString& relativeName, const QByteArray& bytes) const;
+    static QByteArray ReadFile(const QString& path);
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// The folder of the fixture files (tests/fixtures).
+QString FixturePath(const QString& name);
