@@ -61,7 +61,8 @@ QString StoreSubtreeText(const TStoreTree& tree, const QString& path);
 class TSettingsStore
 {
 public:
-    // The store of this process: the file named by SettingsFilePath() unless SetFilePath was called.
+    // The store of this process: the file named by SettingsFilePath() unless SetFilePath was
+    // called.
     static TSettingsStore& Instance();
 
     explicit TSettingsStore(const QString& filePath);
@@ -104,13 +105,13 @@ private:
     QString FileSignature() const;
 
     mutable QMutex m_mutex;
-    QString m_filePath;          // guarded by m_mutex
-    TStoreTree m_tree;           // guarded by m_mutex
+    QString m_filePath;             // guarded by m_mutex
+    TStoreTree m_tree;              // guarded by m_mutex
     QList<TJournalEntry> m_journal; // guarded by m_mutex; changes not yet on disk
-    QString m_diskSignature;     // guarded by m_mutex; what the file looked like when last read
-    bool m_loaded = false;       // guarded by m_mutex
-    QString m_lastError;         // guarded by m_mutex
-    QString m_startupWarning;    // guarded by m_mutex
+    QString m_diskSignature;        // guarded by m_mutex; what the file looked like when last read
+    bool m_loaded = false;          // guarded by m_mutex
+    QString m_lastError;            // guarded by m_mutex
+    QString m_startupWarning;       // guarded by m_mutex
 };
 
 // The store access object with the operations of a registry key handle: a root tree, a current

@@ -6,7 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+namespace
+{
 QString WithSlash(QString folder)
 {
     if (!folder.endsWith(QLatin1Char('/')))
@@ -15,9 +16,15 @@ QString WithSlash(QString folder)
 }
 } // namespace
 
-QString SettingsRoot() { return QString::fromLatin1(cSettingsRoot); }
+QString SettingsRoot()
+{
+    return QString::fromLatin1(cSettingsRoot);
+}
 
-QString ProgramVersion() { return QStringLiteral(TESSARY_VERSION); }
+QString ProgramVersion()
+{
+    return QStringLiteral(TESSARY_VERSION);
+}
 
 QString UserConfigFolder()
 {
@@ -33,7 +40,10 @@ QString UserDataFolder()
            QLatin1Char('/');
 }
 
-QString SettingsFilePath() { return UserConfigFolder() + QStringLiteral("/tessary/settings.reg"); }
+QString SettingsFilePath()
+{
+    return UserConfigFolder() + QStringLiteral("/tessary/settings.reg");
+}
 
 QString DefaultInstallFolder(const QString& programFolder)
 {

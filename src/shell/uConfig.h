@@ -15,8 +15,8 @@ inline constexpr char cHistoryFile[] = "history.data";
 inline constexpr char cLastOpenFile[] = "lastopen.lst";
 inline constexpr char cDataFolderName[] = "bht";
 
-QString SettingsRoot();      // cSettingsRoot as a QString
-QString ProgramVersion();    // "3.1.0"
+QString SettingsRoot();   // cSettingsRoot as a QString
+QString ProgramVersion(); // "3.1.0"
 
 // $XDG_CONFIG_HOME, or ~/.config when it is unset or not absolute; no trailing "/".
 QString UserConfigFolder();

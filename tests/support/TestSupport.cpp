@@ -26,9 +26,15 @@ void TIsolatedTest::TearDown()
     m_dir.reset();
 }
 
-QString TIsolatedTest::TestFolder() const { return m_dir->path(); }
+QString TIsolatedTest::TestFolder() const
+{
+    return m_dir->path();
+}
 
-QString TIsolatedTest::ConfigFolder() const { return m_dir->path() + QStringLiteral("/config"); }
+QString TIsolatedTest::ConfigFolder() const
+{
+    return m_dir->path() + QStringLiteral("/config");
+}
 
 QString TIsolatedTest::WriteFile(const QString& relativeName, const QByteArray& bytes) const
 {
