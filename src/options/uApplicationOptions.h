@@ -1,0 +1,60 @@
+#pragma once
+
+// The one container of all option groups. Every other part of the program reaches a group
+// through GetApplicationOptions(). Creating the container reads nothing: each group is loaded
+// when its user asks.
+
+#include "options/uConsoleOptions.h"
+#include "options/uEditorOptions.h"
+#include "options/uGeneralOptions.h"
+#include "options/uPrintOptions.h"
+#include "options/uScriptsOptions.h"
+
+#include <memory>
+
+class TApplicationOptions
+{
+public:
+    // Creates the groups in this order: General, Editor, HexEditor, Gutter, Color, Template,
+    // Console, Spell, Scripts, Print, AutoCorrector, Search; they are freed in reverse.
+    TApplicationOptions();
+    ~TApplicationOptions();
+    TApplicationOptions(const TApplicationOptions&) = delete;
+    TApplicationOptions& operator=(const TApplicationOptions&) = delete;
+
+    TGeneralOptions& General() const { return *m_general; }
+    TEditorOptions& Editor() const { return *m_editor; }
+    TGutterOptions& Gutter() const { return *m_gutter; }
+    TConsoleOptions& Console() const { return *m_console; }
+    TScriptsOptions& Scripts() const { return *m_scripts; }
+    TPrintOptions& Print() const { return *m_print; }
+
+private:
+    // Declaration order is creation order; the groups still to come take the marked places.
+    std::unique_ptr<TGeneralOptions> m_general;
+    std::unique_ptr<TEditorOptions> m_editor;
+    // HexEditor (THexEditorOptions)
+    std::unique_ptr<TGutterOptions> m_gutter;
+    // Color (TColorOptions)
+    // Template (TTemplateOptions)
+    std::unique_ptr<TConsoleOptions> m_console;
+    // Spell (TSpellOptions)
+    std::unique_ptr<TScriptsOptions> m_scripts;
+    std::unique_ptr<TPrintOptions> m_print;
+    // AutoCorrector (TAutoCorrectorOptions)
+    // Search (TSearchOptions)
+};
+
+// Created on the first call, freed when the program ends.
+TApplicationOptions& GetApplicationOptions();
+// Frees the container; the next GetApplicationOptions() creates a fresh one. For tests.
+void ResetApplicationOptions();
+
+// What a new text window does with its editor control: take the control's state as the
+// defaults, load the editor group, resolve an automatic active-line colour, apply; then the
+// same for the gutter group.
+void ApplyOptionsToNewTextWindow(TEditorProperties& editor,
+                                 TApplicationOptions& options = GetApplicationOptions());
+// The colours an automatic active line and gutter background resolve to.
+TColor AutoActiveLineColor(TColor background);
+TColor AutoGutterColor(TColor background);

@@ -1,0 +1,59 @@
+#pragma once
+
+// The store access object of the option groups: readers that fall back to a default instead of
+// raising, and the one-string form of a font.
+
+#include "options/uColors.h"
+#include "platform/uSettingsStore.h"
+
+#include <QString>
+#include <stdexcept>
+
+// A font as the options keep it. Size is in points; Charset is a character-set number 0..255
+// (1 is the default character set).
+struct TFontSpec {
+    QString Name;
+    int Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    TColor Color = clWindowText;
+    int Charset = 1;
+
+    bool operator==(const TFontSpec& other) const = default;
+};
+
+// Raised by StringToFont for a malformed font string or a field that is not a number.
+class EFontConversionError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr char cInvalidFontString[] = "Invalid string to font conversion";
+
+// "Name,Size,BIUS,Color,Charset", e.g. "Courier New,10,0000,-16777208,1".
+QString FontToString(const TFontSpec& font);
+// Applies the fields of text to font one after another, so a failure (EFontConversionError)
+// leaves the fields before it applied. Without the last two fields colour and character set keep
+// their values; a colour that is not a number reads as 0.
+void StringToFont(const QString& text, TFontSpec& font);
+
+class TRegistryEx : public TRegistry
+{
+public:
+    explicit TRegistryEx(TSettingsStore& store = TSettingsStore::Instance());
+
+    // Each returns def when the value is missing or cannot be read as that type.
+    bool ReadBoolDef(const QString& name, bool def);
+    qint32 ReadIntegerDef(const QString& name, qint32 def);
+    QString ReadStringDef(const QString& name, const QString& def); // also def when empty
+    double ReadFloatDef(const QString& name, double def);           // also def when not finite
+    // Applies the stored string to font and returns it; on a failure font keeps the fields that
+    // were applied before it.
+    TFontSpec& ReadFontDef(const QString& name, TFontSpec& font);
+
+    void WriteFont(const QString& name, const TFontSpec& font);
+    void WriteStringSafe(const QString& name, const QString& text); // a failed write is ignored
+};
