@@ -1,14 +1,71 @@
+#include "platform/uInstanceEndpoint.h"
+#include "platform/uSettingsStore.h"
+#include "platform/wdgMessageBox.h"
+#include "shell/dlgMain.h"
+#include "shell/uCommandLine.h"
 #include "shell/uConfig.h"
+#include "shell/uHandOff.h"
+#include "shell/uUtils.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool uninstall = IsUninstallCommandLine(arguments);
+
+    // Help, version and a wrong switch are answered before anything needs a display or touches
+    // the settings or a running copy.
+    TCommandLine commandLine;
+    if (!uninstall) {
+        commandLine = ParseCommandLine(arguments);
+        if (!commandLine.Error.isEmpty()) {
+            std::fprintf(stderr, "tessary: %s (see tessary --help)\n",
+                         qUtf8Printable(commandLine.Error));
+            return 2;
+        }
+        if (commandLine.Help) {
+            std::fputs(qUtf8Printable(CommandLineHelpText()), stdout);
+            return 0;
+        }
+        if (commandLine.Version) {
+            std::fputs(qUtf8Printable(CommandLineVersionText()), stdout);
+            return 0;
+        }
+    }
+
     QApplication app(argc, argv);
+    InstallMessageBoxHandler();
+    if (uninstall) {
+        ShellOpen(QLatin1String(cUninstallFeedbackUrl) + ProgramVersion());
+        return 0;
+    }
     QApplication::setApplicationName(QString::fromLatin1(cProductName));
-    QMainWindow window;
-    window.setWindowTitle(QString::fromLatin1(cProductName));
-    window.show();
-    return app.exec();
+    TSettingsStore& store = TSettingsStore::Instance();
+
+    TInstanceEndpoint instance;
+    if (!OnlyOneCheck(instance, QCoreApplication::applicationFilePath(), arguments))
+        return 0;
+
+    int result = 0;
+    {
+        TMainDialog window(instance.IsRunningCopy() ? &instance : nullptr);
+        window.SetStartupCommandLine(commandLine);
+        window.show();
+        const QString warning = store.TakeStartupWarning();
+        if (!warning.isEmpty()) {
+            QTimer::singleShot(0, &window, [warning] {
+                ShowMessageBox(QStringLiteral("Warning"), warning, MB_OK | MB_ICONWARNING);
+            });
+        }
+        result = app.exec();
+        // Later copies now find nobody listening and take over once the lock is free.
+        instance.StopListening();
+    }
+    instance.Release();
+    return result;
 }

@@ -35,3 +35,15 @@ QString DefaultInstallFolder(const QString& programFolder = {});
 // When the root value "Reset" exists: deletes the stored layouts of the old toolbars and the
 // value itself. Returns true when a reset was done.
 bool ResetOldToolbarLayout(TRegistry& registry);
+
+// One running copy per user: the lock file and the local endpoint of the running copy live in a
+// private folder, $XDG_RUNTIME_DIR/tessary/, or /tmp/tessary-<uid>/ without a runtime folder.
+inline constexpr char cInstanceFolderName[] = "tessary";
+inline constexpr char cInstanceTempFolderPrefix[] = "tessary-";
+inline constexpr char cInstanceLockName[] = "instance.lock";
+inline constexpr char cInstanceEndpointName[] = "instance.sock";
+// The only argument that makes the program open the uninstall-feedback page and end at once.
+inline constexpr char cUninstallSwitch[] = "/uninstallbrennsholt";
+// The uninstall-feedback page of the product web site; the version number is appended.
+inline constexpr char cUninstallFeedbackUrl[] =
+    "https://www.brennsholt.example/uninstall.php?product=tessary&ver=";
