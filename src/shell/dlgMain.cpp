@@ -1,36 +1,20 @@
 #include "shell/dlgMain.h"
 
+#include "options/uApplicationOptions.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
 #include "shell/uHistory.h"
+#include "shell/uLanguage.h"
 #include "shell/uUtils.h"
+#include "shell/wdgLanguage.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <exception>
-
-namespace
-{
-
-bool StoredOpenLastFile()
-{
-    try {
-        TRegistry registry;
-        if (!registry.OpenKeyReadOnly(SettingsRoot()))
-            return false;
-        const bool value = registry.ValueExists(QStringLiteral("OpenLastFile")) &&
-                           registry.ReadBool(QStringLiteral("OpenLastFile"));
-        registry.CloseKey();
-        return value;
-    } catch (const ERegistryError&) {
-        return false;
-    }
-}
-
-} // namespace
 
 TMainDialog::TMainDialog(TInstanceEndpoint* endpoint, QWidget* parent)
     : QMainWindow(parent)
@@ -54,9 +38,20 @@ TMainDialog::~TMainDialog()
 
 void TMainDialog::FormCreate()
 {
+    TRegistry registry;
+    ResetOldToolbarLayout(registry);
+
+    // The groups this window needs, in their load order; the editor and gutter groups are loaded
+    // by every new text window instead.
+    TApplicationOptions& options = GetApplicationOptions();
+    options.General().Load();
+    options.Console().Load();
+    options.Scripts().Load();
+    options.Print().Load();
+    m_recentFiles.Load();
+
     // "hwnd" names the running copy: its process id here. Bookkeeping only, so errors are ignored.
     try {
-        TRegistry registry;
         if (registry.OpenKey(SettingsRoot(), true)) {
             registry.WriteInteger(QStringLiteral("hwnd"),
                                   qint32(QCoreApplication::applicationPid()));
@@ -91,10 +86,17 @@ void TMainDialog::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+
+    TGeneralOptions& general = GetApplicationOptions().General();
+    TRegistry registry;
+    general.SetLang(
+        ChooseLanguage(GetLanguage(), general.Lang(), general.ProgramFolder(), registry));
+    ApplyLanguage(this);
+
     if (m_startupCommandLine) {
         // The print and theme switches (m_startupCommandLine->Action) act once their commands
         // exist.
-        RunStartupCommandLine(*m_startupCommandLine, *this, StoredOpenLastFile(),
+        RunStartupCommandLine(*m_startupCommandLine, *this, general.OpenLastFile(),
                               [] { return ReadLastOpenFiles(); });
     }
     Log(QStringLiteral("started\t%1").arg(QCoreApplication::applicationPid()));
@@ -114,8 +116,10 @@ void TMainDialog::OpenFile(const QString& fileName)
     const QList<QListWidgetItem*> found = lvOpenFiles->findItems(path, Qt::MatchExactly);
     if (!found.isEmpty())
         item = found.front();
-    else
+    else {
         item = new QListWidgetItem(path, lvOpenFiles);
+        item->setData(Qt::UserRole, true);
+    }
     if (column != -1 || line != -1)
         item->setToolTip(QStringLiteral("line %1, column %2").arg(line).arg(column));
     lvOpenFiles->setCurrentItem(item);
@@ -134,6 +138,24 @@ QStringList TMainDialog::OpenedFiles() const
     for (int i = 0; i < lvOpenFiles->count(); ++i)
         files.append(lvOpenFiles->item(i)->text());
     return files;
+}
+
+QStringList TMainDialog::OpenedFileNames() const
+{
+    QStringList files;
+    for (int i = 0; i < lvOpenFiles->count(); ++i)
+        if (lvOpenFiles->item(i)->data(Qt::UserRole).toBool())
+            files.append(lvOpenFiles->item(i)->text());
+    return files;
+}
+
+void TMainDialog::closeEvent(QCloseEvent* event)
+{
+    // Bookkeeping at exit: a failure here must never keep the program from closing.
+    if (GetApplicationOptions().General().OpenLastFile())
+        WriteLastOpenFiles(OpenedFileNames());
+    m_recentFiles.Save();
+    QMainWindow::closeEvent(event);
 }
 
 void TMainDialog::OpenFileAt(const QString& fileName, int column, int line)

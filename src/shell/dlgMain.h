@@ -5,6 +5,7 @@
 
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
+#include "shell/uHistory.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -32,6 +33,9 @@ public:
 
     // Full paths of the open documents and untitled pages, in the order they were opened.
     QStringList OpenedFiles() const;
+    // Full paths of the open documents only (what "lastopen.lst" keeps at exit).
+    QStringList OpenedFileNames() const;
+    TRecentFiles& RecentFiles() { return m_recentFiles; }
     THandOffReceiver& Receiver() { return m_receiver; }
 
     void OpenFileAt(const QString& fileName, int column, int line) override;
@@ -41,6 +45,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
@@ -48,6 +53,7 @@ private:
 
     QListWidget* lvOpenFiles = nullptr;
     THandOffReceiver m_receiver;
+    TRecentFiles m_recentFiles;
     TInstanceEndpoint* m_endpoint = nullptr;
     std::optional<TCommandLine> m_startupCommandLine;
     bool m_shown = false;
