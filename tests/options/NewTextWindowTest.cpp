@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         TIsolatedTest::SetUp();
-        ResetApplicationOptions();
         SetSystemColorResolver([](int index) {
             return index == 15 ? RGBColor(100, 110, 120) : RGBColor(250, 240, 230);
         });
@@ -22,7 +21,6 @@ protected:
     void TearDown() override
     {
         SetSystemColorResolver({});
-        ResetApplicationOptions();
         TIsolatedTest::TearDown();
     }
     static void WriteEditorValues(const QString& key, const std::function<void(TRegistry&)>& write)

@@ -205,16 +205,6 @@ void SaveAll(TApplicationOptions& o)
 class OptionGroupsTest : public TIsolatedTest
 {
 protected:
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        ResetApplicationOptions();
-    }
-    void TearDown() override
-    {
-        ResetApplicationOptions();
-        TIsolatedTest::TearDown();
-    }
     // A fresh container, as at the next start of the program.
     static TApplicationOptions& Restart()
     {

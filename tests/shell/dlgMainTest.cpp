@@ -16,16 +16,6 @@ namespace
 class MainDialogTest : public TIsolatedTest
 {
 protected:
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        ResetApplicationOptions();
-    }
-    void TearDown() override
-    {
-        ResetApplicationOptions();
-        TIsolatedTest::TearDown();
-    }
     static void StoreRootValue(const QString& name, bool value)
     {
         TRegistry reg;

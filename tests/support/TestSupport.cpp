@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
 
@@ -18,10 +19,12 @@ void TIsolatedTest::SetUp()
     qputenv("XDG_CONFIG_HOME", ConfigFolder().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (m_dir->path() + QStringLiteral("/runtime")).toLocal8Bit());
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+    ResetApplicationOptions();
 }
 
 void TIsolatedTest::TearDown()
 {
+    ResetApplicationOptions();
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     m_dir.reset();
 }

@@ -2,7 +2,7 @@
 
 // Test isolation: every test program runs with its own configuration, runtime and temporary
 // folders, never the user's own. TIsolatedTest gives each test a fresh set of them and points the
-// settings store at a new, empty file.
+// settings store at a new, empty file and the option groups at a fresh container.
 
 #include <QByteArray>
 #include <QString>
