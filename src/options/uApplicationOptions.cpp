@@ -4,10 +4,12 @@ TApplicationOptions::TApplicationOptions()
     : m_general(std::make_unique<TGeneralOptions>())
     , m_editor(std::make_unique<TEditorOptions>())
     , m_gutter(std::make_unique<TGutterOptions>())
+    , m_color(std::make_unique<TColorOptions>())
     , m_console(std::make_unique<TConsoleOptions>())
     , m_scripts(std::make_unique<TScriptsOptions>())
     , m_print(std::make_unique<TPrintOptions>())
 {
+    ConnectWebVersions(*m_general);
 }
 
 TApplicationOptions::~TApplicationOptions() = default;

@@ -4,6 +4,7 @@
 // through GetApplicationOptions(). Creating the container reads nothing: each group is loaded
 // when its user asks.
 
+#include "options/uColorOptions.h"
 #include "options/uConsoleOptions.h"
 #include "options/uEditorOptions.h"
 #include "options/uGeneralOptions.h"
@@ -25,6 +26,7 @@ public:
     TGeneralOptions& General() const { return *m_general; }
     TEditorOptions& Editor() const { return *m_editor; }
     TGutterOptions& Gutter() const { return *m_gutter; }
+    TColorOptions& Color() const { return *m_color; }
     TConsoleOptions& Console() const { return *m_console; }
     TScriptsOptions& Scripts() const { return *m_scripts; }
     TPrintOptions& Print() const { return *m_print; }
@@ -35,7 +37,7 @@ private:
     std::unique_ptr<TEditorOptions> m_editor;
     // HexEditor (THexEditorOptions)
     std::unique_ptr<TGutterOptions> m_gutter;
-    // Color (TColorOptions)
+    std::unique_ptr<TColorOptions> m_color;
     // Template (TTemplateOptions)
     std::unique_ptr<TConsoleOptions> m_console;
     // Spell (TSpellOptions)

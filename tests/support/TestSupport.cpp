@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
@@ -20,11 +21,13 @@ void TIsolatedTest::SetUp()
     qputenv("XDG_RUNTIME_DIR", (m_dir->path() + QStringLiteral("/runtime")).toLocal8Bit());
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     ResetApplicationOptions();
+    ResetHighlighters();
 }
 
 void TIsolatedTest::TearDown()
 {
     ResetApplicationOptions();
+    ResetHighlighters();
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     m_dir.reset();
 }
