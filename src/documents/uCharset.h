@@ -1,0 +1,110 @@
+#pragma once
+
+// Text encodings, charsets and line breaks: detection, the tests that decide whether a file
+// opens as text or as hex, and line-break conversion.
+//
+// Editor text is UTF-8 bytes. The editor control keeps whatever bytes it is given, invalid
+// sequences included, and line breaks stay in the text exactly as the file had them: the page's
+// line-break style is only detected, and used for new lines and the convert command.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QIODevice;
+
+enum TTextEncoding { teUTF8 = 0, teUTF16LE = 1, teUTF16BE = 2, teAnsi = 3 };
+
+enum TLineBreakStyle { lbDos = 0, lbUnix = 1, lbMac = 2 };
+
+// Charset indices: 0 "Windows" (the working code page), 1 "DOS" (the OEM code page), 2 to 8 the
+// charsets of the recoding tables, 9 "UTF-8", 10 "UTF-16".
+constexpr int cCharsetWindows = 0;
+constexpr int cCharsetDos = 1;
+constexpr int cCharsetUTF8 = 9;
+constexpr int cCharsetUTF16 = 10;
+constexpr int cCharsetCount = 11;
+
+// The caption of a charset in the charset menu; empty for an index out of range.
+QString CharsetCaption(int charset);
+// "DOS", "Unix", "Mac".
+QString LineBreakStyleCaption(TLineBreakStyle style);
+// The bytes of one line break in a style.
+QByteArrayView LineBreakBytes(TLineBreakStyle style);
+
+constexpr QByteArrayView cUTF8Bom("\xEF\xBB\xBF", 3);
+constexpr QByteArrayView cUTF16LEBom("\xFF\xFE", 2);
+constexpr QByteArrayView cUTF16BEBom("\xFE\xFF", 2);
+
+// The length of the well-formed UTF-8 sequence at p (1 for ASCII), 0 when the bytes there are not
+// well-formed UTF-8, or -1 when they are the well-formed start of a sequence that `available`
+// bytes cut short. Surrogates, overlong forms and code points above U+10FFFF are not well-formed.
+int UTF8SequenceLength(const unsigned char* p, qsizetype available);
+
+// Detection looks at this many bytes at most.
+constexpr qsizetype cDetectWindow = 8192;
+
+// The encoding of bytes read from a file. UTF-8 needs a byte order mark, or four multi-byte
+// sequences in the first 8192 bytes with a byte to spare and no malformed byte before them (pure
+// ASCII stays 8-bit); UTF-16 needs its byte order mark; everything else is teAnsi.
+TTextEncoding DetectEncoding(QByteArrayView bytes);
+// The same from the device's current position, which is left unchanged.
+TTextEncoding DetectEncoding(QIODevice& device);
+
+enum class TUTF16Order { None, LittleEndian, BigEndian };
+
+struct TUTF16Guess {
+    TUTF16Order order = TUTF16Order::None;
+    bool bom = false;
+    // A byte order mark, or zero bytes where UTF-16 text has them. Without it the yes rests on
+    // the spread of byte values alone: good enough to open the file as text, not to load it as
+    // UTF-16.
+    bool strong = false;
+};
+
+// The UTF-16 test on the first 1024 bytes of a file of fileSize bytes (see uCharset.cpp for the
+// rules). A yes says which byte order, and whether a byte order mark was found.
+TUTF16Guess GuessUTF16(QByteArrayView head, qint64 fileSize);
+
+// The file-kind tests that choose a text page or a hex page. The file forms read only the bytes
+// they need; a file that cannot be read answers no.
+constexpr qsizetype cUTF16TestBytes = 1024;
+constexpr qsizetype cBinaryTestBytes = 100;
+bool IsUTF16Text(QByteArrayView head, qint64 fileSize);
+bool IsUTF16TextFile(const QString& fileName, TUTF16Order* order = nullptr);
+bool StartsWithUTF8BOM(QByteArrayView bytes);
+bool FileStartsWithUTF8BOM(const QString& fileName);
+// head: the first 100 bytes, fewer when the file is shorter.
+bool IsBinary(QByteArrayView head);
+bool IsBinaryFile(const QString& fileName);
+
+struct TDetectedEncoding {
+    TTextEncoding encoding = teAnsi;
+    bool bom = false;
+};
+
+// The encoding a file is loaded in: DetectEncoding, except that a file the UTF-16 test takes for
+// UTF-16 without a byte order mark, on strong evidence, loads as UTF-16 in the order it found
+// (and saves back without a mark) where DetectEncoding alone would show it as 8-bit text.
+// head: the first 8192 bytes.
+TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize);
+
+// Collects the line breaks of text fed in pieces. CR and no LF is lbMac, LF and no CR is lbUnix,
+// both is lbDos; text without any break takes the platform's style, lbUnix.
+class TLineBreakScanner
+{
+public:
+    void Feed(QByteArrayView text);
+    TLineBreakStyle Style() const;
+
+private:
+    bool m_sawCR = false;
+    bool m_sawLF = false;
+};
+
+TLineBreakStyle DetectLineBreakStyle(QByteArrayView text);
+
+// Kind 1 makes every break CR LF and kind 2 every break LF, where a CR LF pair, an LF CR pair, a
+// lone CR and a lone LF each count as one break; kind 3 replaces every CR LF by CR. Other kinds
+// return the text unchanged. Works on UTF-8 (or any ASCII-compatible) bytes.
+QByteArray ConvertLineBreaks(QByteArrayView text, int kind);

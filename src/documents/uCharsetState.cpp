@@ -1,0 +1,71 @@
+#include "documents/uCharsetState.h"
+
+#include "documents/uCharsetStream.h"
+
+namespace
+{
+
+// The 8-bit reading of a charset: charset 10 reads bytes like charset 0, 9 passes UTF-8.
+int ByteCharset(int charset)
+{
+    return charset == cCharsetUTF16 ? cCharsetWindows : charset;
+}
+
+} // namespace
+
+void TCharsetState::SetLoaded(TTextEncoding encoding, int charset, bool bom)
+{
+    m_encoding = encoding;
+    m_charset = charset;
+    m_bom = encoding != teAnsi && bom;
+    ClearSnapshot();
+}
+
+void TCharsetState::SetUTF8(bool utf8WithoutBom)
+{
+    m_encoding = teUTF8;
+    m_charset = cCharsetUTF8;
+    m_bom = !utf8WithoutBom;
+    ClearSnapshot();
+}
+
+void TCharsetState::ClearSnapshot()
+{
+    m_snapshot.clear();
+    m_snapshotCharset = m_charset;
+    m_hasSnapshot = false;
+}
+
+std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView currentText,
+                                                    bool utf8WithoutBom)
+{
+    if (n < 0 || n >= cCharsetCount)
+        return std::nullopt;
+    if (n == cCharsetWindows && m_encoding != teAnsi) {
+        m_encoding = teAnsi;
+        m_bom = false;
+    } else if (n == cCharsetUTF8 && m_encoding != teUTF8) {
+        m_encoding = teUTF8;
+        m_bom = !utf8WithoutBom;
+    } else if (n == cCharsetUTF16 && m_encoding != teUTF16LE && m_encoding != teUTF16BE) {
+        m_encoding = teUTF16LE;
+        m_bom = true;
+    }
+    if (n == m_charset)
+        return std::nullopt;
+    const int from = m_charset;
+    m_charset = n;
+    if (currentText.isEmpty())
+        return std::nullopt;
+    if (!m_hasSnapshot) {
+        const TEncodedText bytes = EncodeText(currentText, teAnsi, ByteCharset(from));
+        m_snapshotCharset = bytes.Ok() ? ByteCharset(from) : cCharsetUTF8;
+        m_snapshot = bytes.Ok() ? bytes.bytes : currentText.toByteArray();
+        m_hasSnapshot = true;
+    }
+    TDecodedText text = DecodeText(m_snapshot, teAnsi, ByteCharset(n));
+    // A reading that could not give the bytes back (a multi-byte code page) leaves the text.
+    if (!text.lossless)
+        return std::nullopt;
+    return std::move(text.text);
+}

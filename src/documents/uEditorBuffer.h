@@ -1,0 +1,90 @@
+#pragma once
+
+// What a text page needs of its editor control. The control keeps the document as UTF-8 bytes and
+// hands them back unchanged (invalid sequences and the file's own line breaks included); the
+// window layer's editor control implements this, and logic tests use TMemoryEditorBuffer.
+//
+// Lines and columns are 1-based; offsets are counted in characters (code points), so they survive
+// a charset switch that changes the byte length of the text.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+// TLineBreakStyle comes with the encodings.
+#include "documents/uCharset.h"
+
+class TEditorBuffer
+{
+public:
+    virtual ~TEditorBuffer() = default;
+
+    // Loading: the whole text is replaced block by block; afterwards the undo history is empty and
+    // the buffer is not modified. expectedBytes lets the control reserve room up front.
+    virtual void BeginLoad(qint64 expectedBytes) = 0;
+    virtual void AppendLoad(QByteArrayView utf8) = 0;
+    virtual void EndLoad() = 0;
+
+    // The whole text. The view stays valid until the next change of the buffer.
+    virtual QByteArrayView Utf8Text() const = 0;
+    // Replaces the whole text as one undoable edit (keeps the modified flag's meaning: modified).
+    virtual void SetUtf8Text(QByteArrayView utf8) = 0;
+    virtual qint64 CharacterCount() const = 0;
+    virtual int LineCount() const = 0;
+
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0; // false marks the current state as saved
+    virtual bool IsReadOnly() const = 0;
+    virtual void SetReadOnly(bool readOnly) = 0;
+
+    virtual bool CanUndo() const = 0;
+    virtual void Undo() = 0;
+    virtual bool CanRedo() const = 0;
+    virtual void Redo() = 0;
+    virtual void BeginUndoBlock() = 0;
+    virtual void EndUndoBlock() = 0;
+
+    virtual bool HasSelection() const = 0;
+    virtual QByteArray SelectedUtf8() const = 0;
+    virtual void ReplaceSelection(QByteArrayView utf8) = 0; // inserts at the caret when none
+    virtual void ClearSelection() = 0;                      // deletes the selected text
+    virtual void SelectAll() = 0;
+    virtual qint64 SelectionStart() const = 0;
+    virtual qint64 SelectionEnd() const = 0;
+    virtual void SetSelection(qint64 start, qint64 end) = 0;
+    virtual QString WordAtCaret() const = 0;
+
+    virtual int CaretColumn() const = 0;
+    virtual int CaretLine() const = 0;
+    virtual void SetCaretColumn(int column) = 0; // keeps the line; clamped into the text
+    virtual void SetCaretLine(int line) = 0;     // keeps the column; clamped into the text
+    virtual int TopLine() const = 0;
+    virtual void SetTopLine(int line) = 0;
+
+    virtual bool WordWrap() const = 0;
+    virtual void SetWordWrap(bool on) = 0;
+    virtual bool ColumnSelection() const = 0;
+    virtual void SetColumnSelection(bool on) = 0;
+    // The style new line breaks are typed in; the text's existing breaks are not touched.
+    virtual TLineBreakStyle LineBreakStyle() const = 0;
+    virtual void SetLineBreakStyle(TLineBreakStyle style) = 0;
+
+    virtual bool IsBookmarkSet(int number) const = 0; // 0..9
+    virtual void SetBookmark(int number, int column, int line) = 0;
+    virtual void ClearBookmark(int number) = 0;
+
+    // The window side of the control.
+    virtual void Focus() = 0;
+    virtual bool GutterVisible() const = 0;
+    virtual void SetGutterVisible(bool visible) = 0;
+    // Shows the text with the highlighter of a catalogue position; -1 for none.
+    virtual void SetHighlighter(int position) = 0;
+    virtual void CutToClipboard() = 0;
+    virtual void CopyToClipboard() = 0;
+    virtual void PasteFromClipboard() = 0;
+    virtual bool CanPaste() const = 0;
+
+    // Called after every change of the text by the user or a command (not by loading).
+    virtual void SetTextChangedHandler(std::function<void()> handler) = 0;
+};

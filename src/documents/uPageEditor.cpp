@@ -1,0 +1,95 @@
+#include "documents/uPageEditor.h"
+
+#include "documents/uChecksum.h"
+#include "shell/uHistory.h"
+#include "shell/uLanguage.h"
+#include "shell/uUtils.h"
+
+#include <QFileInfo>
+
+namespace
+{
+constexpr int cStrUntitled = 192;
+constexpr int cStrSaveChanges = 193;
+} // namespace
+
+QString ExtractFileName(const QString& fileName)
+{
+    return fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+TPageEditor::TPageEditor(TPageWindow* window)
+    : TPageCustom(window)
+{
+}
+
+bool TPageEditor::Save()
+{
+    return !IsUntitled() && SaveToFile(m_fileName);
+}
+
+bool TPageEditor::Reload()
+{
+    return !IsUntitled() && LoadFromFile(m_fileName, true);
+}
+
+void TPageEditor::UpdateCaption()
+{
+    const QString prefix = GetModified() ? QStringLiteral("*") : QString();
+    if (!IsUntitled())
+        SetCaption(prefix + ExtractFileName(m_fileName));
+    else
+        SetCaption(prefix + GetLanguage().Entry(cStrUntitled) + QLatin1Char('-') +
+                   QString::number(m_untitledNumber));
+}
+
+QString TPageEditor::GetExtension() const
+{
+    const QString name = ExtractFileName(m_fileName);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+void TPageEditor::ShowMaximized()
+{
+    if (Window())
+        Window()->ShowWindowMaximized();
+}
+
+void TPageEditor::SetUntitledNumber(int number)
+{
+    m_untitledNumber = number;
+    UpdateCaption();
+}
+
+void TPageEditor::UpdateChecksum()
+{
+    m_checksum = FileChecksumText(m_fileName);
+}
+
+bool TPageEditor::CloseQuery(const TSaveAsHandler& saveAs)
+{
+    if (!GetModified())
+        return true;
+    const QString name = IsUntitled() ? GetLanguage().Entry(cStrUntitled) + QLatin1Char('-') +
+                                            QString::number(m_untitledNumber)
+                                      : ExtractFileName(m_fileName);
+    switch (MessageBox(GetLanguage().Format(cStrSaveChanges, {name}),
+                       MB_ICONQUESTION | MB_YESNOCANCEL)) {
+    case IDNO:
+        return true;
+    case IDYES:
+        if (IsUntitled())
+            return saveAs && saveAs(*this);
+        return Save();
+    default:
+        return false;
+    }
+}
+
+void TPageEditor::Closing(TRecentFiles* recentFiles)
+{
+    if (recentFiles && !IsUntitled() && QFileInfo(m_fileName).isFile())
+        recentFiles->Add(m_fileName);
+    StorePosition();
+}

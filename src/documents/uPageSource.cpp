@@ -1,0 +1,539 @@
+#include "documents/uPageSource.h"
+
+#include "documents/uCharsetStream.h"
+#include "documents/uEditorBuffer.h"
+#include "options/dmHL.h"
+#include "options/uApplicationOptions.h"
+#include "platform/uFileWriter.h"
+#include "shell/uHistory.h"
+#include "shell/uLanguage.h"
+#include "shell/uUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace
+{
+
+constexpr int cStrError = 150;
+constexpr int cStrCannotOpen = 195;
+// Files are read and text is encoded in blocks of this size.
+constexpr qsizetype cBlockSize = qsizetype(4) << 20;
+
+TPageSource::TSearchHandler& SearchHandler()
+{
+    static TPageSource::TSearchHandler handler;
+    return handler;
+}
+
+THistory PageHistory()
+{
+    return THistory(GetApplicationOptions().General().SavePos());
+}
+
+QString ErrorCaption()
+{
+    const QString caption = GetLanguage().Entry(cStrError);
+    return caption.isEmpty() ? QStringLiteral("Error") : caption;
+}
+
+int CharsetOfEncoding(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case teUTF8:
+        return cCharsetUTF8;
+    case teUTF16LE:
+    case teUTF16BE:
+        return cCharsetUTF16;
+    case teAnsi:
+        break;
+    }
+    return cCharsetWindows;
+}
+
+QString AbsoluteName(const QString& fileName)
+{
+    return QDir::isAbsolutePath(fileName)
+               ? fileName
+               : QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+}
+
+bool HasLineBreak(QByteArrayView text)
+{
+    return text.contains('\n') || text.contains('\r');
+}
+
+int LineOfOffset(QByteArrayView text, qint64 offset)
+{
+    int line = 1;
+    for (qint64 i = 0; i < offset && i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
+
+bool IsWordByte(unsigned char c)
+{
+    return c == '_' || c >= 0x80 || (c >= '0' && c <= '9') ||
+           ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+int CharLength(QByteArrayView text, qsizetype at)
+{
+    const int length = UTF8SequenceLength(reinterpret_cast<const unsigned char*>(text.data() + at),
+                                          text.size() - at);
+    return length > 0 ? length : 1;
+}
+
+} // namespace
+
+void TPageSource::SetSearchHandler(TSearchHandler handler)
+{
+    SearchHandler() = std::move(handler);
+}
+
+TPageSource::TPageSource(TEditorBuffer& buffer, TPageWindow* window)
+    : TPageEditor(window)
+    , m_buffer(buffer)
+{
+    m_buffer.SetTextChangedHandler([this] {
+        if (!m_recoding)
+            m_charset.ClearSnapshot();
+        UpdateCaption();
+        if (m_onTextChanged)
+            m_onTextChanged();
+    });
+    m_buffer.SetLineBreakStyle(lbUnix);
+    SetHighlighter(0);
+    UpdateCaption();
+}
+
+TPageSource::~TPageSource()
+{
+    m_buffer.SetTextChangedHandler({});
+}
+
+void TPageSource::SetGutterVisible(bool visible)
+{
+    m_buffer.SetGutterVisible(visible);
+    GetApplicationOptions().Gutter().SetShow(visible);
+}
+
+bool TPageSource::SearchReplace(bool replace, bool backwards)
+{
+    return SearchHandler() && SearchHandler()(*this, replace, backwards);
+}
+
+void TPageSource::MarkProtected(const QString& note)
+{
+    m_protected = true;
+    m_loadNote = note;
+    m_buffer.SetReadOnly(true);
+    if (Window())
+        Window()->SetStatusNote(note);
+}
+
+bool TPageSource::StreamFile(const QString& fileName, QString& error)
+{
+    // A folder, a pipe or a device is no document: a pipe would block and a device never end.
+    if (!QFileInfo(fileName).isFile()) {
+        error = QStringLiteral("Not a regular file");
+        return false;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    const qint64 size = file.size();
+    const QByteArray head = file.peek(cDetectWindow);
+    const TDetectedEncoding detected = DetectFileEncoding(head, size);
+
+    auto decode = [&](TTextEncoding encoding, TTextDecoder& decoder) {
+        m_buffer.BeginLoad(size);
+        QByteArray block;
+        QByteArray text;
+        for (;;) {
+            block.resize(cBlockSize);
+            const qint64 got = file.read(block.data(), block.size());
+            if (got < 0) {
+                error = file.errorString();
+                return false;
+            }
+            if (got == 0)
+                break;
+            text.clear();
+            decoder.Feed(QByteArrayView(block).first(got), text);
+            m_buffer.AppendLoad(text);
+        }
+        text.clear();
+        decoder.Finish(text);
+        m_buffer.AppendLoad(text);
+        m_buffer.EndLoad();
+        m_charset.SetLoaded(encoding, CharsetOfEncoding(encoding), decoder.HadBom());
+        return true;
+    };
+
+    auto decoder = std::make_unique<TTextDecoder>(detected.encoding);
+    bool ok = decode(detected.encoding, *decoder);
+    // UTF-16 without a byte order mark was only a guess: as 8-bit text nothing is lost.
+    const bool guessed =
+        !detected.bom && (detected.encoding == teUTF16LE || detected.encoding == teUTF16BE);
+    if (ok && guessed && !decoder->Lossless()) {
+        decoder = std::make_unique<TTextDecoder>(teAnsi);
+        ok = file.seek(0) && decode(teAnsi, *decoder);
+        if (!ok && error.isEmpty())
+            error = file.errorString();
+    }
+    if (!ok) {
+        // The text is gone: never let an empty or partial text be saved over the file.
+        m_buffer.BeginLoad(0);
+        m_buffer.EndLoad();
+        if (!IsUntitled())
+            MarkProtected(QStringLiteral("Reading %1 failed (%2); the page is read-only.")
+                              .arg(GetFileName(), error));
+        return false;
+    }
+
+    m_buffer.SetLineBreakStyle(decoder->LineBreakStyle());
+    const bool wasProtected = m_protected;
+    m_protected = false;
+    m_loadNote.clear();
+    if (!decoder->Lossless())
+        MarkProtected(QStringLiteral("The bytes from offset %1 on are not valid UTF-16 and could "
+                                     "not be saved back unchanged; the page is read-only.")
+                          .arg(decoder->FirstLossOffset()));
+    else if (FileKindOf(head, size) == TFileKind::fkHex)
+        MarkProtected(QStringLiteral("Binary file: shown as text and read-only."));
+    else if (wasProtected) {
+        m_buffer.SetReadOnly(false);
+        if (Window())
+            Window()->SetStatusNote({});
+    }
+    return true;
+}
+
+bool TPageSource::LoadFromFile(const QString& name, bool reloading)
+{
+    if (name.isEmpty())
+        return false;
+    // Every load changes the current folder: a relative name would later point elsewhere.
+    const QString fileName = AbsoluteName(name);
+    std::optional<THistoryRecord> before;
+    if (reloading) {
+        StorePosition();
+        before = CurrentPosition();
+    }
+    const bool wrapped = m_buffer.WordWrap();
+    if (wrapped)
+        m_buffer.SetWordWrap(false);
+
+    QString error;
+    const bool loaded = StreamFile(fileName, error);
+    if (loaded) {
+        SetFileName(fileName);
+        UpdateChecksum();
+        UpdateCaption();
+        QDir::setCurrent(QFileInfo(fileName).absolutePath());
+    } else {
+        ShowMessageBox(ErrorCaption(), GetLanguage().Entry(cStrCannotOpen), MB_ICONERROR | MB_OK);
+    }
+    if (wrapped)
+        m_buffer.SetWordWrap(true);
+    if (!loaded)
+        return false;
+
+    const bool hasBreaks = HasLineBreak(m_buffer.Utf8Text());
+    if (before) {
+        ApplyPosition(*before, false);
+        return true;
+    }
+    const THistory history = PageHistory();
+    THistoryRecord record;
+    const bool found = history.RestorePosition(fileName, record);
+    const std::optional<int> scheme = GetHighlighters().SchemeForOpenedFile(
+        fileName, found ? std::optional<QString>(record.HighlighterName) : std::nullopt,
+        history.SavePos());
+    if (scheme)
+        SetHighlighter(*scheme);
+    if (found)
+        ApplyPosition(record, !hasBreaks);
+    return true;
+}
+
+THistoryRecord TPageSource::CurrentPosition() const
+{
+    THistoryRecord record;
+    record.FileName = GetFileName();
+    record.CaretX = CaretColumn();
+    record.CaretY = CaretLine();
+    record.TopLine = TopLine();
+    record.HighlighterName = GetHighlighters().Entry(m_highlighterIndex).Name;
+    record.Charset = Charset();
+    record.LineBreakStyle = LineBreakStyle();
+    return record;
+}
+
+void TPageSource::ApplyPosition(const THistoryRecord& record, bool withLineBreaks)
+{
+    // A charset is a way of reading 8-bit bytes: a file found to be UTF-8 or UTF-16 keeps the
+    // encoding it was found in.
+    if (Encoding() == teAnsi && record.Charset != Charset())
+        SetCharset(record.Charset);
+    SetCaretPosition(std::max(record.CaretX, 1), std::max(record.CaretY, 1));
+    SetTopLine(std::max(record.TopLine, 1));
+    const int scheme = GetHighlighters().IndexOfScheme(record.HighlighterName);
+    if (scheme >= 0)
+        SetHighlighter(scheme);
+    if (withLineBreaks && record.LineBreakStyle >= lbDos && record.LineBreakStyle <= lbMac)
+        SetLineBreakStyle(TLineBreakStyle(record.LineBreakStyle));
+}
+
+void TPageSource::StorePosition()
+{
+    if (!IsUntitled())
+        PageHistory().StorePosition(CurrentPosition());
+}
+
+void TPageSource::SaveFailed(const QString& fileName, const QString& reason)
+{
+    m_saveError = reason;
+    ShowMessageBox(ErrorCaption(), QStringLiteral("Cannot save %1.\n%2").arg(fileName, reason),
+                   MB_ICONERROR | MB_OK);
+}
+
+bool TPageSource::EnsureEncodable()
+{
+    const QByteArrayView text = m_buffer.Utf8Text();
+    const qint64 at = FirstUnrepresentable(text, Encoding(), Charset());
+    if (at < 0)
+        return true;
+    const QString name = IsUntitled() ? Caption() : ExtractFileName(GetFileName());
+    const QString question =
+        QStringLiteral("%1 contains characters that the charset \"%2\" cannot hold (the first on "
+                       "line %3).\nSave it as UTF-8? Cancel leaves the file as it is.")
+            .arg(name, CharsetCaption(Charset()), QString::number(LineOfOffset(text, at)));
+    if (ShowMessageBox(QStringLiteral("Warning"), question,
+                       MB_ICONWARNING | MB_OKCANCEL | MB_DEFBUTTON2) != IDOK) {
+        m_saveError = QStringLiteral("The text holds characters that the charset \"%1\" cannot "
+                                     "hold.")
+                          .arg(CharsetCaption(Charset()));
+        return false;
+    }
+    m_charset.SetUTF8(GetApplicationOptions().General().UTF8BOM());
+    return true;
+}
+
+bool TPageSource::WriteFile(const QString& fileName)
+{
+    TFileWriter writer(fileName);
+    if (!writer.Open()) {
+        SaveFailed(fileName, writer.ErrorString());
+        return false;
+    }
+    TTextEncoder encoder(Encoding(), Charset(), m_charset.Bom());
+    const QByteArrayView text = m_buffer.Utf8Text();
+    QByteArray bytes;
+    qsizetype at = 0;
+    bool encoded = true;
+    do {
+        const qsizetype length = std::min(cBlockSize, text.size() - at);
+        bytes.clear();
+        encoded = encoder.Feed(text.sliced(at, length), bytes);
+        if (encoded && !writer.Write(bytes)) {
+            SaveFailed(fileName, writer.ErrorString());
+            return false;
+        }
+        at += length;
+    } while (encoded && at < text.size());
+    bytes.clear();
+    encoded = encoded && encoder.Finish(bytes);
+    if (!encoded) {
+        writer.Discard();
+        SaveFailed(fileName, QStringLiteral("A character cannot be written in the charset \"%1\".")
+                                 .arg(CharsetCaption(Charset())));
+        return false;
+    }
+    if (!writer.Write(bytes) || !writer.Commit()) {
+        SaveFailed(fileName, writer.ErrorString());
+        return false;
+    }
+    return true;
+}
+
+bool TPageSource::SaveToFile(const QString& name)
+{
+    m_saveError.clear();
+    if (name.isEmpty())
+        return false;
+    const QString fileName = AbsoluteName(name);
+    if (m_protected && fileName == GetFileName()) {
+        m_saveError = m_loadNote;
+        ShowMessageBox(QStringLiteral("Warning"),
+                       QStringLiteral("%1 is not saved over its file: %2\nSave As writes the "
+                                      "text to another file.")
+                           .arg(ExtractFileName(fileName), m_loadNote),
+                       MB_ICONWARNING | MB_OK);
+        return false;
+    }
+    if (IsReadOnlyFile(fileName) &&
+        ShowMessageBox(QStringLiteral("Warning"),
+                       ExtractFileName(fileName) +
+                           QStringLiteral(" is a read-only file.\nDo you wish to overwrite it?"),
+                       MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        m_saveError = QStringLiteral("%1 is a read-only file.").arg(fileName);
+        return false;
+    }
+    if (!EnsureEncodable())
+        return false;
+
+    m_buffer.BeginUndoBlock();
+    bool saved = true;
+    if (GetApplicationOptions().General().AutoBak() && fileName == GetFileName() &&
+        QFileInfo(fileName).isFile()) {
+        QString error;
+        saved = MakeBackupCopy(fileName, BackupFileName(fileName), &error);
+        if (!saved)
+            SaveFailed(fileName, error);
+    }
+    saved = saved && WriteFile(fileName);
+    if (saved) {
+        m_buffer.SetModified(false);
+        StorePosition();
+        SetFileName(fileName);
+        UpdateChecksum();
+    }
+    UpdateCaption();
+    m_buffer.EndUndoBlock();
+    return saved;
+}
+
+void TPageSource::Undo()
+{
+    if (!m_buffer.IsReadOnly())
+        m_buffer.Undo();
+}
+
+void TPageSource::Redo()
+{
+    if (!m_buffer.IsReadOnly())
+        m_buffer.Redo();
+}
+
+QString TPageSource::GetSelText() const
+{
+    return QString::fromUtf8(m_buffer.SelectedUtf8());
+}
+
+QString TPageSource::GetText() const
+{
+    return QString::fromUtf8(m_buffer.Utf8Text());
+}
+
+void TPageSource::SetHighlighter(int index)
+{
+    index = std::max(index, 0);
+    GetApplicationOptions().Color().LoadScheme(index);
+    m_buffer.SetHighlighter(index);
+    m_highlighterIndex = index;
+}
+
+void TPageSource::SetCharset(int charset)
+{
+    const int column = CaretColumn();
+    const int line = CaretLine();
+    const int top = TopLine();
+    const qint64 start = SelStart();
+    const qint64 end = SelEnd();
+    const std::optional<QByteArray> text = m_charset.SetCharset(
+        charset, m_buffer.Utf8Text(), GetApplicationOptions().General().UTF8BOM());
+    if (!text)
+        return;
+    // Reading the bytes another way is no edit of them: a read-only page may do it too.
+    const bool readOnly = m_buffer.IsReadOnly();
+    m_recoding = true;
+    m_buffer.SetReadOnly(false);
+    m_buffer.SetUtf8Text(*text);
+    m_buffer.SetReadOnly(readOnly);
+    m_recoding = false;
+    SetCaretPosition(column, line);
+    SetTopLine(top);
+    m_buffer.SetSelection(start, end);
+}
+
+void TPageSource::SetCaretPosition(int column, int line)
+{
+    m_buffer.SetCaretLine(line);
+    m_buffer.SetCaretColumn(column);
+}
+
+void TPageSource::GoToLine(int line)
+{
+    SetCaretPosition(1, line);
+}
+
+void TPageSource::SelectWordAtCaret()
+{
+    // Character offsets to byte offsets and back, over the whole text: a command, not a hot path.
+    const QByteArrayView text = m_buffer.Utf8Text();
+    const qint64 caret = m_buffer.SelectionEnd();
+    qsizetype at = 0;
+    for (qint64 count = 0; count < caret && at < text.size(); ++count)
+        at += CharLength(text, at);
+    qsizetype start = at;
+    qsizetype end = at;
+    while (start > 0 && IsWordByte(uchar(text[start - 1])))
+        --start;
+    while (end < text.size() && IsWordByte(uchar(text[end])))
+        ++end;
+    auto characters = [&](qsizetype from, qsizetype to) {
+        qint64 count = 0;
+        for (qsizetype i = from; i < to; ++count)
+            i += CharLength(text, i);
+        return count;
+    };
+    const qint64 startOffset = caret - characters(start, at);
+    m_buffer.SetSelection(startOffset, caret + characters(at, end));
+}
+
+void TPageSource::InsertText(const QString& text)
+{
+    m_buffer.ReplaceSelection(text.toUtf8());
+    if (!m_buffer.IsModified())
+        m_buffer.SetModified(true);
+    UpdateCaption();
+}
+
+void TPageSource::SetText(const QString& text)
+{
+    m_buffer.SetUtf8Text(text.toUtf8());
+    m_charset.ClearSnapshot();
+}
+
+void TPageSource::SetWordWrap(bool on)
+{
+    const int top = m_buffer.TopLine();
+    m_buffer.SetWordWrap(on);
+    m_buffer.SetTopLine(top);
+}
+
+QString TPageSource::DefaultExtension() const
+{
+    const QString filter = GetHighlighters().Entry(m_highlighterIndex).Filter;
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return {};
+    return filter.mid(bar + 1).section(QLatin1Char(';'), 0, 0).mid(2);
+}
+
+// Lines as the user counts them: a final line break ends the last line rather than starting one.
+int TPageSource::LineCount() const
+{
+    const QByteArrayView text = m_buffer.Utf8Text();
+    if (text.isEmpty())
+        return 0;
+    const int lines = m_buffer.LineCount();
+    return text.endsWith('\n') || text.endsWith('\r') ? lines - 1 : lines;
+}

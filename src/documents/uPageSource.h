@@ -1,0 +1,143 @@
+#pragma once
+
+// The text page: a document in the source editor control, reached through TEditorBuffer.
+//
+// The text is Unicode and keeps the file's bytes: an unedited UTF-8 or UTF-16 file saves back byte
+// for byte (byte order mark and line breaks included), an 8-bit file keeps its bytes through its
+// charset, and a save never writes a substitute for a character the charset cannot hold: the user
+// chooses UTF-8 or nothing is written. Saves go through TFileWriter, so a failure leaves the old
+// file whole and the page modified, and the page says why.
+//
+// A file that cannot come back unchanged (UTF-16 with an odd trailing byte or an unpaired
+// surrogate) and a binary file (until hex pages exist) open read-only with a note; saving such a
+// page over its own file is refused, Save As to another name works.
+
+#include "documents/uCharsetState.h"
+#include "documents/uEditorBuffer.h"
+#include "documents/uPageEditor.h"
+
+#include <QByteArray>
+#include <QString>
+#include <algorithm>
+
+struct THistoryRecord;
+
+class TPageSource : public TPageEditor
+{
+public:
+    // The search engine of the find and replace commands: (page, replace, backwards) -> found.
+    using TSearchHandler = std::function<bool(TPageSource& page, bool replace, bool backwards)>;
+    static void SetSearchHandler(TSearchHandler handler);
+
+    // A new page: charset 0, highlighter 0, line breaks LF, untitled number 0. The buffer belongs
+    // to the window and outlives the page.
+    explicit TPageSource(TEditorBuffer& buffer, TPageWindow* window = nullptr);
+    ~TPageSource() override;
+
+    // The page listens to the buffer's text changes (they clear the charset snapshot and update
+    // the caption); the window hears of them through this handler.
+    void SetOnTextChanged(std::function<void()> handler) { m_onTextChanged = std::move(handler); }
+
+    void Focus() override { m_buffer.Focus(); }
+    bool GetGutterVisible() const override { return m_buffer.GutterVisible(); }
+    void SetGutterVisible(bool visible) override;
+    bool SearchReplace(bool replace, bool backwards) override;
+    bool SaveToFile(const QString& fileName) override;
+    bool LoadFromFile(const QString& fileName, bool reloading) override;
+    bool GetModified() const override { return m_buffer.IsModified(); }
+    // A text page that is read-only says so, so that no command offers to change it.
+    bool GetReadOnly() const override { return m_buffer.IsReadOnly(); }
+    bool SelAvail() const override { return m_buffer.HasSelection(); }
+    void SetReadOnly(bool readOnly) override { m_buffer.SetReadOnly(readOnly); }
+    void Undo() override;
+    bool CanUndo() const override { return m_buffer.CanUndo() && !m_buffer.IsReadOnly(); }
+    QString GetSelText() const override;
+    QString GetText() const override;
+    void Redo() override;
+    bool CanRedo() const override { return m_buffer.CanRedo() && !m_buffer.IsReadOnly(); }
+    void CutToClipboard() override { m_buffer.CutToClipboard(); }
+    void PasteFromClipboard() override { m_buffer.PasteFromClipboard(); }
+    bool CanPaste() const override { return m_buffer.CanPaste(); }
+    void CopyToClipboard() override { m_buffer.CopyToClipboard(); }
+    void ClearSelection() override { m_buffer.ClearSelection(); }
+    void SelectAll() override { m_buffer.SelectAll(); }
+    QString GetWordAtCaret() const override { return m_buffer.WordAtCaret(); }
+    void StorePosition() override;
+
+    TEditorBuffer& Buffer() const { return m_buffer; }
+
+    // Why the last save failed; empty after a successful one.
+    QString SaveError() const { return m_saveError; }
+    // Why the page is read-only after its load; empty when it is not.
+    QString LoadNote() const { return m_loadNote; }
+
+    int HighlighterIndex() const { return m_highlighterIndex; }
+    // A negative index counts as 0.
+    void SetHighlighter(int index);
+    const TCharsetState& CharsetState() const { return m_charset; }
+    TTextEncoding Encoding() const { return m_charset.Encoding(); }
+    int Charset() const { return m_charset.Charset(); }
+    // Reads the page's bytes in charset n (0 to 10), keeping caret, top line and selection.
+    void SetCharset(int charset);
+    TLineBreakStyle LineBreakStyle() const { return m_buffer.LineBreakStyle(); }
+    void SetLineBreakStyle(TLineBreakStyle style) { m_buffer.SetLineBreakStyle(style); }
+
+    int CaretColumn() const { return m_buffer.CaretColumn(); }
+    int CaretLine() const { return m_buffer.CaretLine(); }
+    void SetCaretColumn(int column) { m_buffer.SetCaretColumn(column); }
+    void SetCaretLine(int line) { m_buffer.SetCaretLine(line); }
+    void SetCaretPosition(int column, int line);
+    int TopLine() const { return m_buffer.TopLine(); }
+    void SetTopLine(int line) { m_buffer.SetTopLine(line); }
+    qint64 SelStart() const { return m_buffer.SelectionStart(); }
+    qint64 SelEnd() const { return m_buffer.SelectionEnd(); }
+    void SetSelStart(qint64 offset)
+    {
+        m_buffer.SetSelection(offset, std::max(offset, m_buffer.SelectionEnd()));
+    }
+    void SetSelEnd(qint64 offset)
+    {
+        m_buffer.SetSelection(std::min(offset, m_buffer.SelectionStart()), offset);
+    }
+    void GoToLine(int line);
+    void SelectWordAtCaret();
+    // Replaces the selection (or inserts at the caret) and marks the page modified.
+    void InsertText(const QString& text);
+    // Replaces the whole text; the charset snapshot starts again from it.
+    void SetText(const QString& text);
+    bool IsEmpty() const { return m_buffer.Utf8Text().isEmpty(); }
+    bool WordWrap() const { return m_buffer.WordWrap(); }
+    void SetWordWrap(bool on);
+    bool ColumnSelection() const { return m_buffer.ColumnSelection(); }
+    void SetColumnSelection(bool on) { m_buffer.SetColumnSelection(on); }
+    bool IsBookmarkSet(int number) const { return m_buffer.IsBookmarkSet(number); }
+    void ClearBookmark(int number) { m_buffer.ClearBookmark(number); }
+    void SetBookmark(int number, int column, int line)
+    {
+        m_buffer.SetBookmark(number, column, line);
+    }
+    // The first pattern of the highlighter's file filter without "*.": "txt" for plain text.
+    QString DefaultExtension() const;
+    int LineCount() const;
+
+private:
+    // What a reload or a history record puts back.
+    void ApplyPosition(const THistoryRecord& record, bool withLineBreaks);
+    THistoryRecord CurrentPosition() const;
+    bool StreamFile(const QString& fileName, QString& error);
+    bool EnsureEncodable();
+    bool WriteFile(const QString& fileName);
+    void MarkProtected(const QString& note);
+    void SaveFailed(const QString& fileName, const QString& reason);
+
+    TEditorBuffer& m_buffer;
+    TCharsetState m_charset;
+    int m_highlighterIndex = 0;
+    // Set by a load that could not be made lossless: the page must not overwrite its own file.
+    bool m_protected = false;
+    // The text is being replaced by a charset switch: keep the snapshot.
+    bool m_recoding = false;
+    QString m_saveError;
+    QString m_loadNote;
+    std::function<void()> m_onTextChanged;
+};

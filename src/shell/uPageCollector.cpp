@@ -1,0 +1,372 @@
+#include "shell/uPageCollector.h"
+
+#include "documents/uPageSource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+constexpr int cUntitledGrowth = 32;
+
+// The folder of a file, without a trailing "/" (but "/" itself for a file in the root).
+QString FolderOf(const QString& fileName)
+{
+    return fileName.isEmpty() ? QString() : QFileInfo(fileName).path();
+}
+
+} // namespace
+
+TPageCollector::~TPageCollector()
+{
+    // Pages that outlive the collection must not call back into it.
+    QList<TPageCustom*> pages = m_pages;
+    for (const TViewEntry& entry : std::as_const(m_listEntries))
+        pages.append(entry.Page);
+    for (TPageCustom* page : std::as_const(pages)) {
+        page->SetOnDestroyWindow({});
+        page->SetOnCaptionChanged({});
+    }
+}
+
+TPageCustom* TPageCollector::ActivePage() const
+{
+    return m_factory ? m_pages.value(0) : nullptr;
+}
+
+TPageEditor* TPageCollector::ActiveEditorPage() const
+{
+    return dynamic_cast<TPageEditor*>(ActivePage());
+}
+
+TPageSource* TPageCollector::ActiveTextPage() const
+{
+    return dynamic_cast<TPageSource*>(ActivePage());
+}
+
+TPageEditor* TPageCollector::ActiveHexPage() const
+{
+    return nullptr;
+}
+
+int TPageCollector::PageCount() const
+{
+    return m_factory ? int(m_pages.size()) : -1;
+}
+
+TPageCustom* TPageCollector::PageAt(int index) const
+{
+    return m_factory ? m_pages.value(index) : nullptr;
+}
+
+TPageEditor* TPageCollector::EditorPageAt(int index) const
+{
+    return dynamic_cast<TPageEditor*>(PageAt(index));
+}
+
+TPageEditor* TPageCollector::FindPage(const QString& fileName) const
+{
+    for (TPageCustom* page : m_pages) {
+        auto* editor = dynamic_cast<TPageEditor*>(page);
+        if (editor && !editor->IsUntitled() && editor->GetFileName() == fileName)
+            return editor;
+    }
+    return nullptr;
+}
+
+void TPageCollector::Register(TPageCustom* page)
+{
+    page->SetOnDestroyWindow([this](TPageCustom* gone) { PageDestroyed(gone); });
+    page->SetOnCaptionChanged([this](TPageCustom* changed) { CaptionChanged(changed); });
+    m_pages.prepend(page);
+}
+
+TPageSource* TPageCollector::NewTextPage()
+{
+    TPageSource* page = m_factory ? m_factory->CreateSourceWindow() : nullptr;
+    if (!page)
+        return nullptr;
+    Register(page);
+    page->ShowMaximized();
+    AddToViews(page, page->GetFileName());
+    return page;
+}
+
+TPageEditor* TPageCollector::NewHexPage()
+{
+    TPageEditor* page = m_factory ? m_factory->CreateHexWindow() : nullptr;
+    if (!page)
+        return nullptr;
+    Register(page);
+    AddToViews(page, page->GetFileName());
+    return page;
+}
+
+TPageSource* TPageCollector::NewUntitledPage()
+{
+    TPageSource* page = NewTextPage();
+    if (page)
+        page->SetUntitledNumber(AllocateUntitledNumber());
+    return page;
+}
+
+QString TPageCollector::NormalizeFileName(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    const bool trailingSlash = fileName.size() > 1 && fileName.endsWith(QLatin1Char('/'));
+    QString name = fileName;
+    if (!name.startsWith(QLatin1Char('/')))
+        name = QDir::currentPath() + QLatin1Char('/') + name;
+    name = QDir::cleanPath(name);
+    // ".." above the root stays at the root.
+    while (name.startsWith(QLatin1String("/..")) &&
+           (name.size() == 3 || name[3] == QLatin1Char('/')))
+        name = name.size() == 3 ? QStringLiteral("/") : name.mid(3);
+    if (trailingSlash && !name.endsWith(QLatin1Char('/')))
+        name += QLatin1Char('/');
+    return name;
+}
+
+void TPageCollector::ApplyCaret(TPageEditor* page, int column, int line)
+{
+    auto* text = dynamic_cast<TPageSource*>(page);
+    if (!text)
+        return;
+    if (column != -1)
+        text->SetCaretColumn(column);
+    if (line != -1)
+        text->SetCaretLine(line);
+}
+
+TPageEditor* TPageCollector::OpenFile(const QString& fileName, int column, int line, bool* created)
+{
+    if (created)
+        *created = false;
+    const QString name = NormalizeFileName(fileName);
+    if (name.isEmpty() || !m_factory)
+        return nullptr;
+    if (TPageEditor* open = FindPage(name)) {
+        ShowPage(open);
+        ApplyCaret(open, column, line);
+        return open;
+    }
+    if (FileKindOf(name) == TFileKind::fkHex) {
+        if (TPageEditor* hex = m_factory->CreateHexWindow()) {
+            Register(hex);
+            hex->LoadFromFile(name, false);
+            AddToViews(hex, name);
+            if (created)
+                *created = true;
+            return hex;
+        }
+        // Until there is a hex page, a binary file opens as a read-only text page.
+    }
+
+    TPageSource* page = ActiveTextPage();
+    const bool reuse = page && page->IsUntitled() && page->IsEmpty() && !page->GetModified();
+    if (!reuse) {
+        page = m_factory->CreateSourceWindow();
+        if (!page)
+            return nullptr;
+        Register(page);
+        AddToViews(page, name);
+    }
+    page->ShowMaximized();
+    // The views are refreshed for a new page too: it was added before its file name was known.
+    if (page->LoadFromFile(name, false))
+        RefreshViews(page);
+    ApplyCaret(page, column, line);
+    if (created)
+        *created = !reuse;
+    return page;
+}
+
+int TPageCollector::TabIndex(const TPageCustom* page) const
+{
+    for (int i = 0; i < m_tabs.size(); ++i)
+        if (m_tabs[i].Page == page)
+            return i;
+    return -1;
+}
+
+int TPageCollector::ListIndex(const TPageCustom* page) const
+{
+    for (int i = 0; i < m_listEntries.size(); ++i)
+        if (m_listEntries[i].Page == page)
+            return i;
+    return -1;
+}
+
+void TPageCollector::AddToViews(TPageCustom* page, const QString& fileName)
+{
+    auto* editor = dynamic_cast<TPageEditor*>(page);
+    TViewEntry tab;
+    tab.Page = page;
+    tab.Caption = page->Caption();
+    tab.IconFile = editor ? fileName : QString();
+    m_tabs.append(tab);
+    const int tabIndex = int(m_tabs.size()) - 1;
+
+    TViewEntry entry = tab;
+    entry.Folder = editor ? FolderOf(editor->GetFileName()) : QString();
+    entry.Id = m_nextListId++;
+    page->SetListItem(entry.Id);
+    m_listEntries.append(entry);
+    const int listIndex = int(m_listEntries.size()) - 1;
+    if (m_views) {
+        m_views->InsertTab(tabIndex, tab);
+        m_views->ScrollToTab(tabIndex);
+        m_views->InsertListEntry(listIndex, entry);
+        m_views->SelectListEntry(listIndex);
+    }
+}
+
+void TPageCollector::RefreshViews(TPageCustom* page)
+{
+    auto* editor = dynamic_cast<TPageEditor*>(page);
+    const QString fileName = editor ? editor->GetFileName() : QString();
+    if (const int index = TabIndex(page); index >= 0) {
+        m_tabs[index].IconFile = fileName;
+        m_tabs[index].Caption = page->Caption();
+        if (m_views)
+            m_views->UpdateTab(index, m_tabs[index]);
+    }
+    if (const int index = ListIndex(page); index >= 0) {
+        m_listEntries[index].IconFile = fileName;
+        m_listEntries[index].Caption = page->Caption();
+        m_listEntries[index].Folder = FolderOf(fileName);
+        if (m_views)
+            m_views->UpdateListEntry(index, m_listEntries[index]);
+    }
+}
+
+void TPageCollector::CaptionChanged(TPageCustom* page)
+{
+    if (const int index = TabIndex(page); index >= 0 && m_tabs[index].Caption != page->Caption()) {
+        m_tabs[index].Caption = page->Caption();
+        if (m_views)
+            m_views->UpdateTab(index, m_tabs[index]);
+    }
+    if (const int index = ListIndex(page);
+        index >= 0 && m_listEntries[index].Caption != page->Caption()) {
+        m_listEntries[index].Caption = page->Caption();
+        if (m_views)
+            m_views->UpdateListEntry(index, m_listEntries[index]);
+    }
+}
+
+void TPageCollector::ShowPage(TPageCustom* page)
+{
+    if (!page)
+        return;
+    page->Show();
+    PageActivated(page);
+}
+
+void TPageCollector::PageActivated(TPageCustom* page)
+{
+    const qsizetype index = m_pages.indexOf(page);
+    if (index > 0)
+        m_pages.move(index, 0);
+}
+
+int TPageCollector::AllocateUntitledNumber()
+{
+    for (int bit = 0; bit < m_untitled.size(); ++bit) {
+        if (!m_untitled.testBit(bit)) {
+            m_untitled.setBit(bit);
+            return bit + 1;
+        }
+    }
+    const int bit = int(m_untitled.size());
+    m_untitled.resize(bit + cUntitledGrowth);
+    m_untitled.setBit(bit);
+    return bit + 1;
+}
+
+void TPageCollector::ReleaseUntitledNumber(int number)
+{
+    if (number >= 1 && number <= m_untitled.size())
+        m_untitled.clearBit(number - 1);
+}
+
+void TPageCollector::PageClosing(TPageCustom* page)
+{
+    if (auto* editor = dynamic_cast<TPageEditor*>(page)) {
+        editor->Closing(m_recentFiles);
+        ReleaseUntitledNumber(editor->GetUntitledNumber());
+    }
+    // The window may be destroyed later: from now on the page is neither active nor counted.
+    m_pages.removeAll(page);
+    if (m_views) {
+        m_views->UpdateTabStripVisibility();
+        if (m_pages.isEmpty())
+            m_views->ClearDocumentPanels();
+    }
+    if (const int index = TabIndex(page); index >= 0) {
+        m_tabs.removeAt(index);
+        if (m_views)
+            m_views->RemoveTab(index);
+    }
+}
+
+void TPageCollector::PageDestroyed(TPageCustom* page)
+{
+    m_pages.removeAll(page);
+    if (const int index = TabIndex(page); index >= 0) {
+        m_tabs.removeAt(index);
+        if (m_views)
+            m_views->RemoveTab(index);
+    }
+    if (const int index = ListIndex(page); index >= 0) {
+        m_listEntries.removeAt(index);
+        if (m_views)
+            m_views->RemoveListEntry(index);
+    }
+}
+
+bool TPageCollector::ClosePage(TPageCustom* page)
+{
+    if (!page || !page->Window())
+        return false;
+    const int index = ListIndex(page);
+    const int remembered = index > 0 ? index - 1 : 0;
+    if (!page->Window()->CloseWindow())
+        return false;
+    // The window may go later than now: skip its entry if it is still listed.
+    QList<TPageCustom*> remaining;
+    for (const TViewEntry& entry : std::as_const(m_listEntries))
+        if (entry.Page != page)
+            remaining.append(entry.Page);
+    if (!remaining.isEmpty())
+        ShowPage(remaining[std::min<qsizetype>(remembered, remaining.size() - 1)]);
+    return true;
+}
+
+QStringList TPageCollector::RelatedFiles(const TPageEditor* page) const
+{
+    if (!page || page->IsUntitled())
+        return {};
+    const QFileInfo info(page->GetFileName());
+    if (!info.isFile())
+        return {};
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString prefix = (dot > 0 ? name.left(dot) : name) + QLatin1Char('.');
+    const QDir folder = info.dir();
+    QStringList related;
+    const QStringList entries =
+        folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries)
+        if (entry.startsWith(prefix) && entry != name)
+            related.append(folder.filePath(entry));
+    return related;
+}
+
+TPageCollector& GetPageCollector()
+{
+    static TPageCollector collector;
+    return collector;
+}

@@ -1,0 +1,130 @@
+#include "documents/uCharsetState.h"
+
+#include "CharsetTestSupport.h"
+#include "documents/uCharsetCodec.h"
+#include "documents/uCharsetStream.h"
+#include "support/TestSupport.h"
+
+namespace
+{
+
+class CharsetStateTest : public ::testing::Test
+{
+protected:
+    // 1251 letters that are letters in 866 too, and the DOS-table trap F2 (Cyrillic te in 1251,
+    // Ukrainian Ye in 866).
+    const QByteArray m_loadedBytes = "\xE2\xE5\xE4\xE8 \xEC\xE8\xEA! \xF2\xE0\r\n";
+    TCodePages m_pages{1251, 866};
+    TCharsetState m_state;
+    QByteArray m_text;
+
+    void Load()
+    {
+        m_text = DecodeText(m_loadedBytes, teAnsi, 0).text;
+        m_state.SetLoaded(teAnsi, cCharsetWindows, false);
+    }
+    void Switch(int charset)
+    {
+        if (const auto text = m_state.SetCharset(charset, m_text))
+            m_text = *text;
+    }
+};
+
+TEST_F(CharsetStateTest, KoiThenDosThenWindowsShowsTheTextAsLoaded)
+{
+    Load();
+    const QByteArray loaded = m_text;
+    Switch(2);
+    EXPECT_EQ(m_text, DecodeText(m_loadedBytes, teAnsi, 2).text);
+    Switch(1);
+    Switch(0);
+    EXPECT_EQ(m_text, loaded);
+    EXPECT_EQ(m_state.Encoding(), teAnsi);
+    EXPECT_EQ(m_state.Charset(), 0);
+}
+
+TEST_F(CharsetStateTest, DosReadsTheLoadedBytesInTheOemCodePage)
+{
+    Load();
+    Switch(1);
+    // The OEM-to-ANSI conversion of the bytes as loaded, shown in the working code page ...
+    EXPECT_EQ(m_text, DecodeText(Recode(m_loadedBytes, 1, 0), teAnsi, 0).text);
+    // ... so 866 F2 is Ye, where the DOS table would give 1251 F2, te.
+    EXPECT_TRUE(QString::fromUtf8(m_text).contains(QChar(0x0404)));
+}
+
+TEST_F(CharsetStateTest, AnEditStartsTheNextSwitchFromTheEditedText)
+{
+    Load();
+    Switch(2);
+    m_text += "\xD0\xB6"; // the user types zhe, which KOI8-R holds
+    m_state.ClearSnapshot();
+    const QByteArray edited = m_text;
+    Switch(0);
+    EXPECT_EQ(m_text, DecodeText(EncodeText(edited, teAnsi, 2).bytes, teAnsi, 0).text);
+    Switch(2);
+    EXPECT_EQ(m_text, edited);
+}
+
+TEST_F(CharsetStateTest, TextTheCharsetCannotHoldIsKeptAsUTF8)
+{
+    Load();
+    m_text += "\xE4\xB8\xAD"; // a character 1251 lacks
+    m_state.ClearSnapshot();
+    const QByteArray edited = m_text;
+    Switch(2);
+    EXPECT_EQ(m_state.SnapshotCharset(), cCharsetUTF8);
+    EXPECT_EQ(m_state.CharsetSnapshot(), edited);
+    Switch(9);
+    EXPECT_EQ(m_text, edited);
+}
+
+TEST_F(CharsetStateTest, EncodingFollowsTheCharsetsThatNameOne)
+{
+    Load();
+    Switch(9);
+    EXPECT_EQ(m_state.Encoding(), teUTF8);
+    EXPECT_TRUE(m_state.Bom()) << "UTF8BOM off: a page newly made UTF-8 gets a BOM";
+    Switch(3);
+    EXPECT_EQ(m_state.Encoding(), teUTF8) << "charsets 1 to 8 leave the encoding";
+    Switch(10);
+    EXPECT_EQ(m_state.Encoding(), teUTF16LE);
+    Switch(0);
+    EXPECT_EQ(m_state.Encoding(), teAnsi);
+    EXPECT_FALSE(m_state.Bom());
+    Switch(3);
+    m_state.SetCharset(9, m_text, true);
+    EXPECT_EQ(m_state.Encoding(), teUTF8);
+    EXPECT_FALSE(m_state.Bom()) << "UTF8BOM on: no BOM";
+
+    // A UTF-16 big-endian file whose history restores "UTF-16" stays big-endian, and an unedited
+    // UTF-8 file without BOM keeps having none.
+    m_state.SetLoaded(teUTF16BE, cCharsetUTF16, true);
+    EXPECT_FALSE(m_state.SetCharset(10, m_text).has_value());
+    EXPECT_EQ(m_state.Encoding(), teUTF16BE);
+    m_state.SetLoaded(teUTF8, cCharsetUTF8, false);
+    EXPECT_FALSE(m_state.SetCharset(9, m_text).has_value());
+    EXPECT_FALSE(m_state.Bom());
+}
+
+TEST_F(CharsetStateTest, UTF8PageReadAsWindowsAndBack)
+{
+    m_text = "\xD0\xB6 ok";
+    m_state.SetLoaded(teUTF8, cCharsetUTF8, false);
+    Switch(0);
+    EXPECT_EQ(m_text, DecodeText("\xD0\xB6 ok", teAnsi, 0).text) << "the UTF-8 bytes in 1251";
+    Switch(9);
+    EXPECT_EQ(m_text, "\xD0\xB6 ok");
+}
+
+TEST_F(CharsetStateTest, EmptyTextOnlyChangesTheCharset)
+{
+    m_text.clear();
+    EXPECT_FALSE(m_state.SetCharset(2, m_text).has_value());
+    EXPECT_EQ(m_state.Charset(), 2);
+    EXPECT_FALSE(m_state.SetCharset(2, "x").has_value()) << "same charset: nothing to do";
+    EXPECT_FALSE(m_state.SetCharset(11, "x").has_value());
+    EXPECT_EQ(m_state.Charset(), 2);
+}
+
+} // namespace
