@@ -1,0 +1,210 @@
+#pragma once
+
+// The source editor control: our one class over QsciScintilla and the only place that sends
+// Scintilla messages. It keeps the document as UTF-8 bytes exactly as they were loaded (invalid
+// sequences, NUL bytes and mixed line breaks included) and offers the operations of a text page
+// (TEditorBuffer) and of the editor and gutter option groups (TEditorProperties).
+//
+// Huge documents: text is loaded through Scintilla's document loader, never through QString;
+// only the modification events we use are enabled (QScintilla's accessibility handler otherwise
+// walks the document from its start on every edit); a document expected to hold at least
+// UnstyledThreshold() bytes is kept without style bytes and is never highlighted; a highlighter
+// is attached without re-lexing the document, and styling follows what is shown.
+
+#include "documents/uEditorBuffer.h"
+#include "options/uEditorProperties.h"
+
+#include <QList>
+#include <Qsci/qsciscintilla.h>
+#include <array>
+#include <functional>
+
+class QsciLexer;
+
+// Creates the lexer of a highlighter catalogue position as a child of parent; nullptr for none.
+using TLexerFactory = std::function<QsciLexer*(int position, QObject* parent)>;
+
+class TSourceEditor : public QsciScintilla, public TEditorBuffer, public TEditorProperties
+{
+    Q_OBJECT
+
+public:
+    // 256 MiB: above it a document costs about 1.1 bytes a byte instead of 2.1.
+    static constexpr qint64 cDefaultUnstyledThreshold = qint64(256) << 20;
+    // Free room kept after the text, so that the first edit does not move the whole buffer.
+    static constexpr qint64 cEditReserve = qint64(1) << 20;
+
+    explicit TSourceEditor(QWidget* parent = nullptr);
+    ~TSourceEditor() override;
+
+    // Process-wide: the highlighter catalogue registers its lexers here.
+    static void SetLexerFactory(TLexerFactory factory);
+
+    qint64 UnstyledThreshold() const { return m_unstyledThreshold; }
+    void SetUnstyledThreshold(qint64 bytes) { m_unstyledThreshold = bytes; }
+    // False for a document loaded without style bytes: it shows no highlighting.
+    bool HasStyles() const;
+    // The catalogue position last given to SetHighlighter (-1 for none).
+    int HighlighterPosition() const { return m_highlighterPosition; }
+
+    // TEditorBuffer. AppendLoad raises std::bad_alloc when the document cannot grow, or
+    // std::length_error when the text passes the size it was opened for by more than 2 GiB; the
+    // text shown before BeginLoad is then kept and EndLoad does nothing.
+    void BeginLoad(qint64 expectedBytes) override;
+    void AppendLoad(QByteArrayView utf8) override;
+    void EndLoad() override;
+    QByteArrayView Utf8Text() const override;
+    void SetUtf8Text(QByteArrayView utf8) override;
+    qint64 CharacterCount() const override;
+    int LineCount() const override;
+    bool IsModified() const override;
+    void SetModified(bool modified) override;
+    bool IsReadOnly() const override;
+    void SetReadOnly(bool readOnly) override;
+    bool CanUndo() const override;
+    void Undo() override;
+    bool CanRedo() const override;
+    void Redo() override;
+    void BeginUndoBlock() override;
+    void EndUndoBlock() override;
+    bool HasSelection() const override;
+    QByteArray SelectedUtf8() const override;
+    void ReplaceSelection(QByteArrayView utf8) override;
+    void ClearSelection() override;
+    void SelectAll() override;
+    qint64 SelectionStart() const override;
+    qint64 SelectionEnd() const override;
+    void SetSelection(qint64 start, qint64 end) override;
+    QString WordAtCaret() const override;
+    int CaretColumn() const override;
+    int CaretLine() const override;
+    void SetCaretColumn(int column) override;
+    void SetCaretLine(int line) override;
+    int TopLine() const override;
+    void SetTopLine(int line) override;
+    bool WordWrap() const override;
+    void SetWordWrap(bool on) override;
+    bool ColumnSelection() const override { return m_columnMode; }
+    void SetColumnSelection(bool on) override;
+    TLineBreakStyle LineBreakStyle() const override;
+    void SetLineBreakStyle(TLineBreakStyle style) override;
+    bool IsBookmarkSet(int number) const override;
+    void SetBookmark(int number, int column, int line) override;
+    void ClearBookmark(int number) override;
+    void Focus() override;
+    bool GutterVisible() const override;
+    void SetGutterVisible(bool visible) override;
+    void SetHighlighter(int position) override;
+    void CutToClipboard() override;
+    void CopyToClipboard() override;
+    void PasteFromClipboard() override;
+    bool CanPaste() const override;
+    void SetTextChangedHandler(std::function<void()> handler) override;
+
+    // TEditorProperties. Every value reads back as it was set; see the .cpp for the switches
+    // that have no counterpart in the control and only keep their value.
+    bool Flag(TEditorFlag flag) const override;
+    void SetFlag(TEditorFlag flag, bool on) override;
+    TFontSpec Font() const override { return m_font; }
+    void SetFont(const TFontSpec& font) override;
+    TColor Color() const override { return m_color; }
+    void SetColor(TColor color) override;
+    TColor ActiveLineColor() const override { return m_activeLineColor; }
+    void SetActiveLineColor(TColor color) override;
+    int InsertCaret() const override { return m_insertCaret; }
+    void SetInsertCaret(int style) override;
+    int TabWidth() const override;
+    void SetTabWidth(int columns) override;
+    TColor SelectedForeground() const override { return m_selectedForeground; }
+    void SetSelectedForeground(TColor color) override;
+    TColor SelectedBackground() const override { return m_selectedBackground; }
+    void SetSelectedBackground(TColor color) override;
+    TColor RightEdgeColor() const override { return m_rightEdgeColor; }
+    void SetRightEdgeColor(TColor color) override;
+    int RightEdge() const override { return m_rightEdge; }
+    void SetRightEdge(int column) override;
+    TColor FoldBarBackground() const override { return m_foldBarBackground; }
+    void SetFoldBarBackground(TColor color) override;
+    TColor FoldBarLines() const override { return m_foldBarLines; }
+    void SetFoldBarLines(TColor color) override;
+    TColor CollapsedLineColor() const override { return m_collapsedLineColor; }
+    void SetCollapsedLineColor(TColor color) override { m_collapsedLineColor = color; }
+    TFontSpec GutterFont() const override { return m_gutterFont; }
+    void SetGutterFont(const TFontSpec& font) override;
+    TColor GutterColor() const override { return m_gutterColor; }
+    void SetGutterColor(TColor color) override;
+    int GutterBorderStyle() const override { return m_gutterBorderStyle; }
+    void SetGutterBorderStyle(int style) override { m_gutterBorderStyle = style; }
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    class ILoader;
+    // What belongs to a Scintilla document rather than to the view, carried over to a newly
+    // loaded document.
+    struct TDocumentSettings {
+        long eolMode = 0;
+        long tabWidth = 8;
+        bool useTabs = true;
+        bool backspaceUnindents = false;
+        bool readOnly = false;
+    };
+
+    long Send(unsigned int message, unsigned long wParam = 0, long lParam = 0) const
+    {
+        return SendScintilla(message, wParam, lParam);
+    }
+    qint64 Length() const;
+    qint64 CharacterOffset(qint64 position) const;
+    qint64 PositionOfOffset(qint64 offset) const;
+    qint64 PositionInLine(int line, int column) const;
+    void MoveCaret(qint64 position);
+    void ReleaseLoader();
+    TDocumentSettings CurrentDocumentSettings() const;
+    void ApplyDocumentSettings(const TDocumentSettings& settings);
+    void AttachLexerToDocument();
+    void ApplyFoldProperty();
+    void ApplyStyles();
+    void ApplyFolding();
+    void ApplyCaret();
+    void ApplyKeyBindings();
+    void ApplySelectionMode();
+    void ApplyScrollBars();
+    void UpdateMargins();
+    void NoteModification(int modificationType);
+    void FlushTextChanged();
+
+    qint64 m_unstyledThreshold = cDefaultUnstyledThreshold;
+    ILoader* m_loader = nullptr;
+    bool m_loaderFailed = false;
+    bool m_loaderLarge = false; // 64-bit line positions
+    qint64 m_loadedBytes = 0;
+    bool m_forcedModified = false;
+    bool m_columnMode = false;
+    bool m_changePending = false;
+    std::function<void()> m_textChanged;
+    int m_highlighterPosition = -1;
+    QList<int> m_plainPaperStyles; // lexer styles drawn on the text background
+    int m_numberDigits = 0;
+    int m_pendingTopLine = 0; // the top line to show once word wrap has been redone
+
+    std::array<bool, int(TEditorFlag::efGutterWrapGlyph) + 1> m_flags{};
+    TFontSpec m_font;
+    TColor m_color = clWindow;
+    TColor m_activeLineColor = clNone;
+    int m_insertCaret = 0;
+    TColor m_selectedForeground = clHighlightText;
+    TColor m_selectedBackground = clHighlight;
+    TColor m_rightEdgeColor = clBtnFace;
+    int m_rightEdge = 80;
+    TColor m_foldBarBackground = clBtnFace;
+    TColor m_foldBarLines = clSilver;
+    TColor m_collapsedLineColor = clSilver;
+    TFontSpec m_gutterFont;
+    TColor m_gutterColor = clBtnFace;
+    int m_gutterBorderStyle = 0;
+};
