@@ -23,6 +23,20 @@ QString CharsetCaption(int charset)
     return QString::fromLatin1(captions[charset]);
 }
 
+int CharsetOfEncoding(TTextEncoding encoding)
+{
+    switch (encoding) {
+    case teUTF8:
+        return cCharsetUTF8;
+    case teUTF16LE:
+    case teUTF16BE:
+        return cCharsetUTF16;
+    case teAnsi:
+        break;
+    }
+    return cCharsetWindows;
+}
+
 QString LineBreakStyleCaption(TLineBreakStyle style)
 {
     switch (style) {

@@ -27,6 +27,8 @@ constexpr int cCharsetCount = 11;
 
 // The caption of a charset in the charset menu; empty for an index out of range.
 QString CharsetCaption(int charset);
+// The charset a load in this encoding gives: 9 for UTF-8, 10 for UTF-16, 0 for 8-bit text.
+int CharsetOfEncoding(TTextEncoding encoding);
 // "DOS", "Unix", "Mac".
 QString LineBreakStyleCaption(TLineBreakStyle style);
 // The bytes of one line break in a style.

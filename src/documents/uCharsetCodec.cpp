@@ -67,25 +67,6 @@ int OemCodePage()
     }
 }
 
-QString CodePageName(int codePage)
-{
-    switch (codePage) {
-    case 874:
-        return QStringLiteral("windows-874");
-    case 932:
-        return QStringLiteral("Shift_JIS");
-    case 936:
-        return QStringLiteral("GBK");
-    case 949:
-        return QStringLiteral("EUC-KR");
-    case 950:
-        return QStringLiteral("Big5");
-    default:
-        return codePage < 1000 ? QStringLiteral("IBM%1").arg(codePage)
-                               : QStringLiteral("windows-%1").arg(codePage);
-    }
-}
-
 namespace
 {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/uProgramText.h"
+
 // The 8-bit charsets as byte tables: every byte maps to one Unicode character, no two bytes to
 // the same one, so decoding is injective and encoding (its exact inverse) gives every byte back.
 //
@@ -47,8 +49,6 @@ private:
 // 1253, 857 for 1254, 862 for 1255, 720 for 1256, 775 for 1257, 437 for US English and 850 for
 // other locales of 1252); the environment variable TESSARY_OEMCODEPAGE overrides it.
 int OemCodePage();
-// The converter name of a code page number ("windows-1251", "IBM866", ...).
-QString CodePageName(int codePage);
 
 // The table of a code page, or nullptr when it is not a single-byte code page that the system
 // can convert (932, 936, 949 and 950 are multi-byte). Tables are built once and kept; safe to

@@ -8,20 +8,6 @@
 namespace
 {
 
-int CharsetOfEncoding(TTextEncoding encoding)
-{
-    switch (encoding) {
-    case teUTF8:
-        return cCharsetUTF8;
-    case teUTF16LE:
-    case teUTF16BE:
-        return cCharsetUTF16;
-    case teAnsi:
-        break;
-    }
-    return cCharsetWindows;
-}
-
 bool Decode(QIODevice& device, TTextEncoding encoding, qint64 expected, TLoadedText& loaded,
             QString* error)
 {

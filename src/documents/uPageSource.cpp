@@ -39,20 +39,6 @@ QString ErrorCaption()
     return caption.isEmpty() ? QStringLiteral("Error") : caption;
 }
 
-int CharsetOfEncoding(TTextEncoding encoding)
-{
-    switch (encoding) {
-    case teUTF8:
-        return cCharsetUTF8;
-    case teUTF16LE:
-    case teUTF16BE:
-        return cCharsetUTF16;
-    case teAnsi:
-        break;
-    }
-    return cCharsetWindows;
-}
-
 QString AbsoluteName(const QString& fileName)
 {
     return QDir::isAbsolutePath(fileName)

@@ -61,10 +61,9 @@ int WorkingCodePage()
     }
 }
 
-QString WorkingCodePageName()
+QString CodePageName(int codePage)
 {
-    const int page = WorkingCodePage();
-    switch (page) {
+    switch (codePage) {
     case 874:
         return QStringLiteral("windows-874");
     case 932:
@@ -76,8 +75,14 @@ QString WorkingCodePageName()
     case 950:
         return QStringLiteral("Big5");
     default:
-        return QStringLiteral("windows-%1").arg(page);
+        return codePage < 1000 ? QStringLiteral("IBM%1").arg(codePage)
+                               : QStringLiteral("windows-%1").arg(codePage);
     }
+}
+
+QString WorkingCodePageName()
+{
+    return CodePageName(WorkingCodePage());
 }
 
 QString DecodeCodePage(const QByteArray& bytes, const QString& codePageName)

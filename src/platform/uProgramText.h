@@ -13,6 +13,8 @@
 QString WorkingCodePageName();
 // The code page number behind WorkingCodePageName() (1252, 1251, ...).
 int WorkingCodePage();
+// The converter name of a code page number: "windows-1251", "IBM866", "Shift_JIS", ...
+QString CodePageName(int codePage);
 
 // UTF-8 (a leading byte order mark dropped) when the bytes are valid UTF-8, else the working code
 // page.
