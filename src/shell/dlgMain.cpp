@@ -1,6 +1,10 @@
 #include "shell/dlgMain.h"
 
+#include "documents/frmSource.h"
+#include "documents/uPageSource.h"
+#include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "options/wdgHighlighters.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
@@ -8,32 +12,104 @@
 #include "shell/uLanguage.h"
 #include "shell/uUtils.h"
 #include "shell/wdgLanguage.h"
+#include "shell/wdgTabStrip.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
 #include <exception>
+
+namespace
+{
+constexpr int cStrUntitled = 192;
+} // namespace
 
 TMainDialog::TMainDialog(TInstanceEndpoint* endpoint, QWidget* parent)
     : QMainWindow(parent)
+    , m_pages(GetPageCollector())
     , m_receiver(*this)
     , m_endpoint(endpoint)
     , m_openLog(qEnvironmentVariable("TESSARY_TEST_OPEN_LOG"))
 {
     setWindowTitle(QString::fromLatin1(cProductName));
-    lvOpenFiles = new QListWidget(this);
-    lvOpenFiles->setObjectName(QStringLiteral("lvOpenFiles"));
-    setCentralWidget(lvOpenFiles);
-    resize(800, 600);
+    resize(1000, 700);
+    CreateControls();
     FormCreate();
 }
 
 TMainDialog::~TMainDialog()
 {
+    m_destroying = true;
     if (m_endpoint)
         m_endpoint->SetHandler({});
+    // Windows still open here were never closed: their untitled numbers go back to the pool too.
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        if (TPageEditor* page = m_pages.EditorPageAt(i))
+            m_pages.ReleaseUntitledNumber(page->GetUntitledNumber());
+    // The windows and their pages go now, while the collection can still follow; the views are
+    // not kept in step any more.
+    m_pages.SetViews(nullptr);
+    delete mdiArea;
+    mdiArea = nullptr;
+    m_pages.SetWindowFactory(nullptr);
+    m_pages.SetRecentFiles(nullptr);
+}
+
+void TMainDialog::CreateControls()
+{
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+    // A maximised child puts its caption into the main window's title and its buttons into the
+    // menu bar, as MDI frames do.
+    menuBar()->setObjectName(QStringLiteral("mnuMain"));
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMainDialog::SubWindowActivated);
+
+    // The strip is a bar of its own, so it can dock at the top or the bottom of the area.
+    tsTabs = new TTabStrip(this);
+    tbTabStrip = new QToolBar(this);
+    tbTabStrip->setObjectName(QStringLiteral("tbTabStrip"));
+    tbTabStrip->setMovable(false);
+    tbTabStrip->setFloatable(false);
+    tbTabStrip->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    tbTabStrip->setContextMenuPolicy(Qt::PreventContextMenu);
+    tbTabStrip->toggleViewAction()->setVisible(false);
+    tbTabStrip->layout()->setContentsMargins(0, 0, 0, 0);
+    tbTabStrip->addWidget(tsTabs);
+    addToolBar(Qt::TopToolBarArea, tbTabStrip);
+    connect(tsTabs, &TTabStrip::TabChosen, this, &TMainDialog::TabChosen);
+    connect(tsTabs, &QTabBar::tabCloseRequested, this,
+            [this](int index) { CloseWindow(tsTabs->PageAt(index)); });
+    connect(tsTabs, &TTabStrip::TabMiddleClicked, this,
+            [this](int index) { CloseWindow(tsTabs->PageAt(index)); });
+    connect(tsTabs, &TTabStrip::EmptySpaceDoubleClicked, this, &TMainDialog::NewUntitledPage);
+
+    lblStatusNote = new QLabel(this);
+    lblStatusNote->setObjectName(QStringLiteral("lblStatusNote"));
+    statusBar()->addWidget(lblStatusNote, 1);
+
+    m_windowList = new QStandardItemModel(0, 2, this);
+    m_windowListSelection = new QItemSelectionModel(m_windowList, this);
+    m_views = std::make_unique<TWindowViews>(
+        *tsTabs, *m_windowList, *m_windowListSelection, [this] { UpdateTabStripVisibility(); },
+        [this] { lblStatusNote->clear(); });
 }
 
 void TMainDialog::FormCreate()
@@ -41,13 +117,24 @@ void TMainDialog::FormCreate()
     TRegistry registry;
     ResetOldToolbarLayout(registry);
 
+    m_pages.SetWindowFactory(this);
+    m_pages.SetViews(m_views.get());
+    m_pages.SetRecentFiles(&m_recentFiles);
+
     // The groups this window needs, in their load order; the editor and gutter groups are loaded
     // by every new text window instead.
     TApplicationOptions& options = GetApplicationOptions();
     options.General().Load();
+    tsTabs->setTabsClosable(options.General().TabCloseButton());
     options.Console().Load();
     options.Scripts().Load();
     options.Print().Load();
+
+    TdmHighlighters& highlighters = GetHighlighters();
+    InstallHighlighters(highlighters);
+    highlighters.ApplyStoredNotUsed();
+    options.Color().LoadFilters();
+
     m_recentFiles.Load();
 
     // "hwnd" names the running copy: its process id here. Bookkeeping only, so errors are ignored.
@@ -102,28 +189,111 @@ void TMainDialog::showEvent(QShowEvent* event)
     Log(QStringLiteral("started\t%1").arg(QCoreApplication::applicationPid()));
 }
 
-void TMainDialog::OpenFile(const QString& fileName)
+TPageSource* TMainDialog::CreateSourceWindow()
 {
-    const QString path = ResolveFileName(fileName, QDir::currentPath());
+    auto* form = new TFormSource;
+    InstallWindow(form);
+    return &form->Page();
+}
+
+void TMainDialog::InstallWindow(TFormCustom* form)
+{
+    setUpdatesEnabled(false);
+    QMdiSubWindow* window = mdiArea->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(form->windowTitle());
+    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    setUpdatesEnabled(true);
+    form->SetSaveAsHandler([this](TPageEditor& page) { return SaveAs(page); });
+    form->SetClosingHandler([this](TFormCustom& closing) {
+        m_pages.PageClosing(closing.EditorPage());
+        UpdateStatusBar();
+    });
+    connect(form, &TFormCustom::StatusNoteChanged, this, &TMainDialog::UpdateStatusBar);
+    connect(window, &QMdiSubWindow::windowStateChanged, this,
+            &TMainDialog::UpdateTabStripVisibility);
+}
+
+TFormCustom* TMainDialog::FormOfPage(const TPageCustom* page)
+{
+    return page ? dynamic_cast<TFormCustom*>(page->Window()) : nullptr;
+}
+
+void TMainDialog::SubWindowActivated(QMdiSubWindow* window)
+{
+    if (m_destroying || !window)
+        return;
+    auto* form = qobject_cast<TFormCustom*>(window->widget());
+    if (!form || form->IsClosing() || !form->EditorPage())
+        return;
+    TPageCustom* page = form->EditorPage();
+    m_pages.PageActivated(page);
+    tsTabs->SelectPage(page);
+    for (int row = 0; row < m_windowList->rowCount(); ++row)
+        if (TWindowViews::PageOfRow(*m_windowList, row) == page)
+            m_windowListSelection->setCurrentIndex(m_windowList->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
+    UpdateTabStripVisibility();
+    UpdateStatusBar();
+}
+
+void TMainDialog::TabChosen(int index)
+{
+    TPageCustom* page = tsTabs->PageAt(index);
+    if (!page)
+        return;
+    m_pages.ShowPage(page);
+    if (auto* editor = dynamic_cast<TPageEditor*>(page); editor && !editor->IsUntitled())
+        QDir::setCurrent(QFileInfo(editor->GetFileName()).absolutePath());
+}
+
+bool TMainDialog::IsTabStripShown() const
+{
+    return !tbTabStrip->isHidden();
+}
+
+void TMainDialog::UpdateTabStripVisibility()
+{
+    if (m_destroying)
+        return;
+    const QMdiSubWindow* active = mdiArea->currentSubWindow();
+    tbTabStrip->setVisible(m_pages.PageCount() <= 0 || (active && active->isMaximized()));
+}
+
+void TMainDialog::UpdateStatusBar()
+{
+    if (m_destroying)
+        return;
+    const TFormCustom* form = FormOfPage(m_pages.ActivePage());
+    lblStatusNote->setText(form ? form->StatusNote() : QString());
+}
+
+QString TMainDialog::StatusText() const
+{
+    return lblStatusNote->text();
+}
+
+TPageEditor* TMainDialog::OpenFile(const QString& fileName)
+{
     const int column = m_requestedColumn;
     const int line = m_requestedLine;
     m_requestedColumn = -1;
     m_requestedLine = -1;
+    const QString path = ResolveFileName(fileName, QDir::currentPath());
     if (path.isEmpty())
-        return;
-    // A file that is open already is shown again, not opened twice.
-    QListWidgetItem* item = nullptr;
-    const QList<QListWidgetItem*> found = lvOpenFiles->findItems(path, Qt::MatchExactly);
-    if (!found.isEmpty())
-        item = found.front();
-    else {
-        item = new QListWidgetItem(path, lvOpenFiles);
-        item->setData(Qt::UserRole, true);
-    }
-    if (column != -1 || line != -1)
-        item->setToolTip(QStringLiteral("line %1, column %2").arg(line).arg(column));
-    lvOpenFiles->setCurrentItem(item);
+        return nullptr;
+    bool created = false;
+    TPageEditor* page = m_pages.OpenFile(path, column, line, &created);
+    // A file that could not be loaded leaves its new page untitled and open: it takes a number
+    // as any untitled page does, so that no two pages read "Untitled-0".
+    if (page && created && page->IsUntitled() && page->GetUntitledNumber() == 0)
+        page->SetUntitledNumber(m_pages.AllocateUntitledNumber());
+    if (page)
+        m_pages.RefreshViews(page);
+    UpdateStatusBar();
     Log(QStringLiteral("open\t%1\t%2\t%3").arg(path).arg(column).arg(line));
+    return page;
 }
 
 void TMainDialog::SetRequestedCaret(int column, int line)
@@ -132,28 +302,80 @@ void TMainDialog::SetRequestedCaret(int column, int line)
     m_requestedLine = line;
 }
 
-QStringList TMainDialog::OpenedFiles() const
+bool TMainDialog::SaveAs(TPageEditor& page)
 {
-    QStringList files;
-    for (int i = 0; i < lvOpenFiles->count(); ++i)
-        files.append(lvOpenFiles->item(i)->text());
-    return files;
+    QString proposed = page.GetFileName();
+    if (page.IsUntitled()) {
+        proposed = page.GetWordAtCaret();
+        if (proposed.size() < 3)
+            proposed = GetLanguage().Entry(cStrUntitled) + QLatin1Char('-') +
+                       QString::number(page.GetUntitledNumber());
+        const TGeneralOptions& general = GetApplicationOptions().General();
+        if (general.UseDefaultFolder() && !general.DefaultFolder().isEmpty())
+            proposed = QDir(general.DefaultFolder()).filePath(proposed);
+    }
+    QString name;
+    if (m_chooseSaveName) {
+        name = m_chooseSaveName(proposed);
+    } else {
+        QFileDialog dialog(this, QString(), proposed);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        if (auto* text = dynamic_cast<TPageSource*>(&page))
+            dialog.setDefaultSuffix(text->DefaultExtension());
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            name = dialog.selectedFiles().constFirst();
+    }
+    if (name.isEmpty() || !page.SaveToFile(name))
+        return false;
+    if (auto* text = dynamic_cast<TPageSource*>(&page))
+        text->SetHighlighter(GetHighlighters()
+                                 .SchemeForOpenedFile(text->GetFileName(), std::nullopt, false)
+                                 .value_or(0));
+    // The frame shows the whole name, which may change while the caption stays.
+    if (TFormCustom* form = FormOfPage(&page))
+        form->SetWindowCaption(page.Caption());
+    m_pages.RefreshViews(&page);
+    return true;
+}
+
+bool TMainDialog::CloseWindow(TPageCustom* page)
+{
+    const bool closed = m_pages.ClosePage(page);
+    UpdateStatusBar();
+    return closed;
 }
 
 QStringList TMainDialog::OpenedFileNames() const
 {
     QStringList files;
-    for (int i = 0; i < lvOpenFiles->count(); ++i)
-        if (lvOpenFiles->item(i)->data(Qt::UserRole).toBool())
-            files.append(lvOpenFiles->item(i)->text());
+    for (int i = m_pages.PageCount() - 1; i >= 0; --i) {
+        const TPageEditor* page = m_pages.EditorPageAt(i);
+        if (page && !page->IsUntitled() && QFileInfo(page->GetFileName()).isFile())
+            files.append(page->GetFileName());
+    }
     return files;
 }
 
 void TMainDialog::closeEvent(QCloseEvent* event)
 {
+    // Every close query first: a Cancel anywhere keeps every page open with its text unsaved.
+    // A query's box runs the event loop, so the windows are held by guarded pointers.
+    QList<QPointer<TFormCustom>> forms;
+    for (int i = 0; i < m_pages.PageCount(); ++i)
+        if (TFormCustom* form = FormOfPage(m_pages.PageAt(i)))
+            forms.append(form);
+    for (const QPointer<TFormCustom>& form : std::as_const(forms)) {
+        if (form && !form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
     // Bookkeeping at exit: a failure here must never keep the program from closing.
     if (GetApplicationOptions().General().OpenLastFile())
         WriteLastOpenFiles(OpenedFileNames());
+    for (const QPointer<TFormCustom>& form : std::as_const(forms))
+        if (form)
+            form->FinishClosing();
     m_recentFiles.Save();
     QMainWindow::closeEvent(event);
 }
@@ -166,10 +388,8 @@ void TMainDialog::OpenFileAt(const QString& fileName, int column, int line)
 
 void TMainDialog::NewUntitledPage()
 {
-    ++m_untitledCount;
-    auto* item =
-        new QListWidgetItem(QStringLiteral("Untitled%1").arg(m_untitledCount), lvOpenFiles);
-    lvOpenFiles->setCurrentItem(item);
+    // A new document keeps the platform's line breaks (LF), which the page starts with.
+    m_pages.NewUntitledPage();
     Log(QStringLiteral("new"));
 }
 

@@ -1,23 +1,40 @@
 #pragma once
 
-// The main window. For now it holds the hand-off receiver and lists the files it opened; the page
-// collection, the commands and the menus come later.
+// The main window: the frame of the program. Its documents are child windows in a QMdiArea,
+// ordered by most recent activation, with the tab strip above them and the window list's model
+// beside; the page collection keeps both in step with the pages. It owns the hand-off receiver,
+// loads the option groups, the highlighter catalogue, the language and the recent files, and
+// keeps the last-open list.
 
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
 #include "shell/uHistory.h"
+#include "shell/uPageCollector.h"
 
 #include <QMainWindow>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <optional>
 
-class QListWidget;
+class QItemSelectionModel;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QStandardItemModel;
+class QToolBar;
+class TFormCustom;
 class TInstanceEndpoint;
+class TTabStrip;
+class TWindowViews;
 
-class TMainDialog : public QMainWindow, public TMainWindowOperations
+class TMainDialog : public QMainWindow, public TMainWindowOperations, private TPageWindowFactory
 {
     Q_OBJECT
 public:
+    // Asks for the file name a page is saved under; proposed is the name offered. Empty: cancel.
+    using TSaveNameChooser = std::function<QString(const QString& proposed)>;
+
     // endpoint: where hand-offs from other copies arrive; none for a copy that runs on its own.
     explicit TMainDialog(TInstanceEndpoint* endpoint = nullptr, QWidget* parent = nullptr);
     ~TMainDialog() override;
@@ -25,18 +42,37 @@ public:
     // Opened at the first showing.
     void SetStartupCommandLine(const TCommandLine& commandLine);
 
-    // Every open applies the requested caret position and then resets it to (-1, -1).
-    void OpenFile(const QString& fileName);
+    // Opens a file through the page collection with the requested caret position, which is then
+    // reset to (-1, -1). Returns the page; nullptr for an empty name.
+    TPageEditor* OpenFile(const QString& fileName);
     void SetRequestedCaret(int column, int line);
     int RequestedColumn() const { return m_requestedColumn; }
     int RequestedLine() const { return m_requestedLine; }
 
-    // Full paths of the open documents and untitled pages, in the order they were opened.
-    QStringList OpenedFiles() const;
-    // Full paths of the open documents only (what "lastopen.lst" keeps at exit).
+    // Asks for a name and saves the page under it; true when it was saved. A text page then
+    // takes the highlighter of the new extension.
+    bool SaveAs(TPageEditor& page);
+    // Replaces the Save dialog (tests).
+    void SetSaveNameChooser(TSaveNameChooser chooser) { m_chooseSaveName = std::move(chooser); }
+    // Closes a page's window as the Close command does: the window-list entry before it (or the
+    // first) comes up next. False when the close query kept it open.
+    bool CloseWindow(TPageCustom* page);
+
+    // The files of the open documents that exist, from the last child window to the first (what
+    // "lastopen.lst" keeps at exit).
     QStringList OpenedFileNames() const;
+    TPageCollector& Pages() const { return m_pages; }
     TRecentFiles& RecentFiles() { return m_recentFiles; }
     THandOffReceiver& Receiver() { return m_receiver; }
+    QMdiArea* MdiArea() const { return mdiArea; }
+    TTabStrip* TabStrip() const { return tsTabs; }
+    bool IsTabStripShown() const;
+    // Caption and folder of every open window; the window-list panel shows it.
+    QStandardItemModel* WindowList() const { return m_windowList; }
+    QItemSelectionModel* WindowListSelection() const { return m_windowListSelection; }
+    // The document panel of the status bar (the active page's note).
+    QString StatusText() const;
+    static TFormCustom* FormOfPage(const TPageCustom* page);
 
     void OpenFileAt(const QString& fileName, int column, int line) override;
     void NewUntitledPage() override;
@@ -48,18 +84,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    TPageSource* CreateSourceWindow() override;
+    void CreateControls();
     void FormCreate();
+    void InstallWindow(TFormCustom* form);
+    void SubWindowActivated(QMdiSubWindow* window);
+    void TabChosen(int index);
+    void UpdateTabStripVisibility();
+    void UpdateStatusBar();
     void Log(const QString& line) const;
 
-    QListWidget* lvOpenFiles = nullptr;
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* tbTabStrip = nullptr;
+    TTabStrip* tsTabs = nullptr;
+    QLabel* lblStatusNote = nullptr;
+    QStandardItemModel* m_windowList = nullptr;
+    QItemSelectionModel* m_windowListSelection = nullptr;
+    std::unique_ptr<TWindowViews> m_views;
+    TPageCollector& m_pages;
     THandOffReceiver m_receiver;
     TRecentFiles m_recentFiles;
     TInstanceEndpoint* m_endpoint = nullptr;
     std::optional<TCommandLine> m_startupCommandLine;
+    TSaveNameChooser m_chooseSaveName;
     bool m_shown = false;
+    bool m_destroying = false; // the windows are being deleted: no view follows them
     int m_requestedColumn = -1;
     int m_requestedLine = -1;
-    int m_untitledCount = 0;
     // TESSARY_TEST_OPEN_LOG: a file that gets a line for every open, so tests that run the
     // program as a process can see what it opened.
     QString m_openLog;

@@ -4,6 +4,7 @@
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
+#include "shell/uLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 
 void TIsolatedTest::SetUp()
 {
+    // Opening a file makes its folder the current one: every test starts and ends where it began.
+    m_startFolder = QDir::currentPath();
+    GetLanguage().LoadBuiltIn();
     m_dir = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(m_dir->isValid());
     QDir(m_dir->path()).mkpath(QStringLiteral("config"));
@@ -29,6 +33,7 @@ void TIsolatedTest::TearDown()
     ResetApplicationOptions();
     ResetHighlighters();
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+    QDir::setCurrent(m_startFolder);
     m_dir.reset();
 }
 

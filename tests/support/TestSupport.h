@@ -40,6 +40,7 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_startFolder;
 };
 
 // The folder of the fixture files (tests/fixtures).

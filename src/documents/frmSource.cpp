@@ -1,0 +1,141 @@
+#include "documents/frmSource.h"
+
+#include "documents/uPageSource.h"
+#include "options/uApplicationOptions.h"
+#include "options/wdgHighlighters.h"
+#include "platform/wdgSourceEditor.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+
+TFormCustom::TFormCustom(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+TFormCustom::~TFormCustom() = default;
+
+void TFormCustom::SetPage(std::unique_ptr<TPageEditor> page)
+{
+    m_page = std::move(page);
+}
+
+QMdiSubWindow* TFormCustom::SubWindow() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+QWidget* TFormCustom::Frame()
+{
+    if (QMdiSubWindow* frame = SubWindow())
+        return frame;
+    return this;
+}
+
+void TFormCustom::SetWindowCaption(const QString& caption)
+{
+    // The frame shows the whole file name; tab and window list show the page caption.
+    const QString title = m_page && !m_page->IsUntitled() ? m_page->GetFileName() : caption;
+    setWindowTitle(title);
+    if (QMdiSubWindow* frame = SubWindow())
+        frame->setWindowTitle(title);
+}
+
+void TFormCustom::Activate()
+{
+    if (QMdiSubWindow* frame = SubWindow())
+        if (QMdiArea* area = frame->mdiArea())
+            area->setActiveSubWindow(frame);
+    Frame()->raise();
+    FocusControl()->setFocus();
+}
+
+void TFormCustom::ShowWindow()
+{
+    QWidget* frame = Frame();
+    if (frame->isMinimized())
+        frame->showNormal();
+    else
+        frame->show();
+    if (frame != this)
+        show();
+    Activate();
+}
+
+void TFormCustom::ShowWindowMaximized()
+{
+    QWidget* top = window();
+    const bool updates = top->updatesEnabled();
+    top->setUpdatesEnabled(false);
+    if (Frame() != this)
+        show();
+    Frame()->showMaximized();
+    Activate();
+    top->setUpdatesEnabled(updates);
+}
+
+bool TFormCustom::CloseWindow()
+{
+    return Frame()->close();
+}
+
+void TFormCustom::SetStatusNote(const QString& note)
+{
+    if (note == m_statusNote)
+        return;
+    m_statusNote = note;
+    emit StatusNoteChanged(note);
+}
+
+bool TFormCustom::CloseQuery()
+{
+    return m_closing || !m_page || m_page->CloseQuery(m_saveAs);
+}
+
+void TFormCustom::FinishClosing()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    if (m_onClosing)
+        m_onClosing(*this);
+}
+
+void TFormCustom::closeEvent(QCloseEvent* event)
+{
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FinishClosing();
+    event->accept();
+}
+
+TFormSource::TFormSource(QWidget* parent)
+    : TFormCustom(parent)
+{
+    // Process-wide; set before the page is made, since the page sets its first highlighter.
+    TSourceEditor::SetLexerFactory(&CreateLexer);
+    m_editor = new TSourceEditor(this);
+    m_editor->setObjectName(QStringLiteral("edEditor"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_editor);
+    setFocusProxy(m_editor);
+    ApplyOptionsToNewTextWindow(*m_editor);
+
+    auto page = std::make_unique<TPageSource>(*m_editor, this);
+    m_source = page.get();
+    SetPage(std::move(page));
+    m_editor->SetModified(false);
+    m_source->UpdateCaption();
+}
+
+TFormSource::~TFormSource() = default;
+
+QWidget* TFormSource::FocusControl()
+{
+    return m_editor;
+}
