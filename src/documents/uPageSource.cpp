@@ -91,6 +91,8 @@ TPageSource::TPageSource(TEditorBuffer& buffer, TPageWindow* window)
         if (m_onTextChanged)
             m_onTextChanged();
     });
+    // A new document takes the platform's conventions: UTF-8 without a byte order mark, LF breaks.
+    m_charset.SetLoaded(teUTF8, cCharsetUTF8, false);
     m_buffer.SetLineBreakStyle(lbUnix);
     SetHighlighter(0);
     UpdateCaption();

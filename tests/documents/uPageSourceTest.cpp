@@ -57,14 +57,15 @@ private:
 
 } // namespace
 
-TEST_F(TPageSourceTest, NewPageIsUntitledEightBitWithLineFeedsAndPlainText)
+TEST_F(TPageSourceTest, NewPageIsUntitledUtf8WithLineFeedsAndPlainText)
 {
     TTestPageWindow window;
     TPageSource& page = window.Page;
     EXPECT_TRUE(page.IsUntitled());
     EXPECT_EQ(page.GetUntitledNumber(), 0);
-    EXPECT_EQ(page.Encoding(), teAnsi);
-    EXPECT_EQ(page.Charset(), 0);
+    EXPECT_EQ(page.Encoding(), teUTF8);
+    EXPECT_EQ(page.Charset(), 9);
+    EXPECT_FALSE(page.CharsetState().Bom());
     EXPECT_EQ(page.HighlighterIndex(), 0);
     EXPECT_EQ(window.Buffer.Highlighter(), 0);
     EXPECT_EQ(page.LineBreakStyle(), lbUnix);
@@ -161,11 +162,23 @@ TEST_F(TPageSourceTest, FilesThatCannotComeBackOpenReadOnlyWithANote)
     }
 }
 
+TEST_F(TPageSourceTest, NewPageSavesUtf8WithoutByteOrderMark)
+{
+    const QString path = TestFolder() + QStringLiteral("/new.txt");
+    TTestPageWindow window;
+    TPageSource& page = window.Page;
+    page.InsertText(QStringLiteral("caf\u00E9\n"));
+    ASSERT_TRUE(page.SaveToFile(path)) << page.SaveError();
+    EXPECT_EQ(ReadFile(path), QByteArray("caf\xC3\xA9\n"));
+    EXPECT_TRUE(m_boxes.Boxes.isEmpty()) << "nothing to ask";
+}
+
 TEST_F(TPageSourceTest, UnrepresentableCharacterAsksForUtf8OrNothing)
 {
     const QString path = TestFolder() + QStringLiteral("/new.txt");
     TTestPageWindow window;
     TPageSource& page = window.Page;
+    page.SetCharset(0);
     page.InsertText(QStringLiteral("line 1\nkanji \u65E5\u672C\n"));
 
     m_boxes.Answers = {IDCANCEL};
