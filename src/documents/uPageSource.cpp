@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 namespace
 {
@@ -140,26 +142,36 @@ bool TPageSource::StreamFile(const QString& fileName, QString& error)
     const TDetectedEncoding detected = DetectFileEncoding(head, size);
 
     auto decode = [&](TTextEncoding encoding, TTextDecoder& decoder) {
-        m_buffer.BeginLoad(size);
-        QByteArray block;
-        QByteArray text;
-        for (;;) {
-            block.resize(cBlockSize);
-            const qint64 got = file.read(block.data(), block.size());
-            if (got < 0) {
-                error = file.errorString();
-                return false;
+        // The buffer raises when the text outgrows what it can hold: a failed load like any
+        // other, never an exception in the caller's event handler.
+        try {
+            m_buffer.BeginLoad(size);
+            QByteArray block;
+            QByteArray text;
+            for (;;) {
+                block.resize(cBlockSize);
+                const qint64 got = file.read(block.data(), block.size());
+                if (got < 0) {
+                    error = file.errorString();
+                    return false;
+                }
+                if (got == 0)
+                    break;
+                text.clear();
+                decoder.Feed(QByteArrayView(block).first(got), text);
+                m_buffer.AppendLoad(text);
             }
-            if (got == 0)
-                break;
             text.clear();
-            decoder.Feed(QByteArrayView(block).first(got), text);
+            decoder.Finish(text);
             m_buffer.AppendLoad(text);
+            m_buffer.EndLoad();
+        } catch (const std::length_error&) {
+            error = QStringLiteral("The text is too large for the editor");
+            return false;
+        } catch (const std::bad_alloc&) {
+            error = QStringLiteral("Not enough memory for the text");
+            return false;
         }
-        text.clear();
-        decoder.Finish(text);
-        m_buffer.AppendLoad(text);
-        m_buffer.EndLoad();
         m_charset.SetLoaded(encoding, CharsetOfEncoding(encoding), decoder.HadBom());
         return true;
     };

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <csignal>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -469,6 +471,81 @@ TEST_F(TPageSourceTest, LoadFailureShowsTheErrorAndKeepsThePage)
     EXPECT_FALSE(window.Page.LoadFromFile(TestFolder(), false));
     EXPECT_EQ(FileKindOf(pipe), TFileKind::fkText);
     EXPECT_TRUE(window.Page.IsUntitled());
+}
+
+namespace
+{
+
+// A buffer that holds at most a given number of bytes and then raises as the editor control does
+// when a text outgrows it.
+class TLimitedBuffer : public TMemoryEditorBuffer
+{
+public:
+    TLimitedBuffer(qsizetype limit, bool outOfMemory)
+        : m_limit(limit)
+        , m_outOfMemory(outOfMemory)
+    {
+    }
+    void BeginLoad(qint64 expectedBytes) override
+    {
+        m_loading = 0;
+        TMemoryEditorBuffer::BeginLoad(expectedBytes);
+    }
+    void AppendLoad(QByteArrayView utf8) override
+    {
+        m_loading += utf8.size();
+        if (m_loading > m_limit) {
+            if (m_outOfMemory)
+                throw std::bad_alloc();
+            throw std::length_error("the text grew beyond the size it was opened for");
+        }
+        TMemoryEditorBuffer::AppendLoad(utf8);
+    }
+
+private:
+    qsizetype m_limit;
+    bool m_outOfMemory;
+    qsizetype m_loading = 0;
+};
+
+} // namespace
+
+TEST_F(TPageSourceTest, ATextTooLargeForTheBufferIsAFailedLoadThatLosesNothing)
+{
+    // 8-bit bytes from 80 up take two bytes each in the editor: the text outgrows the file.
+    const QByteArray small = "short\n";
+    const QByteArray large = "grown " + QByteArray(40, '\xE9') + "\n";
+    for (const bool outOfMemory : {false, true}) {
+        SCOPED_TRACE(outOfMemory ? "out of memory" : "too large");
+        const QString path = WriteFile(QStringLiteral("big.txt"), small);
+        TLimitedBuffer buffer(64, outOfMemory);
+        TPageSource page(buffer);
+        page.SetWordWrap(true);
+        ASSERT_TRUE(page.LoadFromFile(path, false));
+
+        // A reload of the grown file fails cleanly and the page never writes over the file.
+        WriteFile(QStringLiteral("big.txt"), large);
+        m_boxes.Boxes.clear();
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = page.Reload());
+        EXPECT_FALSE(loaded);
+        ASSERT_EQ(m_boxes.Boxes.size(), 1);
+        EXPECT_EQ(m_boxes.Boxes[0].Caption, QStringLiteral("Error"));
+        EXPECT_TRUE(page.WordWrap());
+        EXPECT_EQ(page.GetFileName(), path);
+        EXPECT_TRUE(page.GetReadOnly());
+        EXPECT_FALSE(page.LoadNote().isEmpty());
+        EXPECT_FALSE(page.Save());
+        EXPECT_EQ(ReadFile(path), large);
+
+        // A first load leaves an untitled page.
+        TLimitedBuffer other(64, outOfMemory);
+        TPageSource fresh(other);
+        EXPECT_NO_THROW(loaded = fresh.LoadFromFile(path, false));
+        EXPECT_FALSE(loaded);
+        EXPECT_TRUE(fresh.IsUntitled());
+        EXPECT_TRUE(fresh.IsEmpty());
+    }
 }
 
 TEST_F(TPageSourceTest, TextOperations)
