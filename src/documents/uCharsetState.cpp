@@ -61,9 +61,13 @@ std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView curren
         const TEncodedText bytes = EncodeText(currentText, teAnsi, ByteCharset(from));
         m_snapshotCharset = bytes.Ok() ? ByteCharset(from) : cCharsetUTF8;
         m_snapshot = bytes.Ok() ? bytes.bytes : currentText.toByteArray();
+        m_snapshotFrom = from;
         m_hasSnapshot = true;
     }
-    TDecodedText text = DecodeText(m_snapshot, teAnsi, ByteCharset(n));
+    // Back in the charset the snapshot was taken in, the text is the one it was taken from, also
+    // when the snapshot had to keep UTF-8 bytes.
+    const int reading = n == m_snapshotFrom ? m_snapshotCharset : ByteCharset(n);
+    TDecodedText text = DecodeText(m_snapshot, teAnsi, reading);
     // A reading that could not give the bytes back (a multi-byte code page) leaves the text.
     if (!text.lossless)
         return std::nullopt;

@@ -55,5 +55,6 @@ private:
     bool m_bom = false;
     QByteArray m_snapshot;
     int m_snapshotCharset = cCharsetWindows;
+    int m_snapshotFrom = cCharsetWindows; // Charset() when the snapshot was taken
     bool m_hasSnapshot = false;
 };

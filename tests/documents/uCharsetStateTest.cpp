@@ -79,6 +79,30 @@ TEST_F(CharsetStateTest, TextTheCharsetCannotHoldIsKeptAsUTF8)
     EXPECT_EQ(m_text, edited);
 }
 
+TEST_F(CharsetStateTest, BackInTheFirstCharsetTextTheCharsetCannotHoldIsAsItWas)
+{
+    struct TCase {
+        const char* name;
+        TTextEncoding encoding;
+        int charset;
+    };
+    const TCase cases[] = {
+        {"8-bit page with an added character 1251 lacks", teAnsi, cCharsetWindows},
+        {"UTF-16 page", teUTF16LE, cCharsetUTF16},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_text = "\xD0\xB6 \xE4\xB8\xAD\r\n"; // zhe, and a character no 8-bit charset holds
+        m_state.SetLoaded(c.encoding, c.charset, true);
+        const QByteArray before = m_text;
+        Switch(2);
+        Switch(1);
+        Switch(c.charset);
+        EXPECT_EQ(m_text, before);
+        EXPECT_EQ(m_state.Encoding(), c.encoding);
+    }
+}
+
 TEST_F(CharsetStateTest, EncodingFollowsTheCharsetsThatNameOne)
 {
     Load();

@@ -385,6 +385,21 @@ TEST_F(TPageSourceTest, CharsetSwitchStartsAgainAfterAnEdit)
     EXPECT_TRUE(page.GetModified());
 }
 
+TEST_F(TPageSourceTest, TryingCharsetsOnAUTF16PageAndGoingBackSavesTheSameBytes)
+{
+    // "zhe, zhong": no 8-bit charset holds the second character.
+    const QByteArray bytes("\xFF\xFE\x36\x04\x20\x00\x2D\x4E\x0D\x00\x0A\x00", 12);
+    const QString path = WriteFile(QStringLiteral("u16.txt"), bytes);
+    auto window = Open(path);
+    TPageSource& page = window->Page;
+    const QString loaded = page.GetText();
+    page.SetCharset(2);
+    page.SetCharset(10);
+    EXPECT_EQ(page.GetText(), loaded);
+    ASSERT_TRUE(page.Save()) << page.SaveError();
+    EXPECT_EQ(ReadFile(path), bytes);
+}
+
 TEST_F(TPageSourceTest, CloseQueryAsksAndSavesOrNot)
 {
     struct TCase {
