@@ -41,6 +41,8 @@ std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView curren
 {
     if (n < 0 || n >= cCharsetCount)
         return std::nullopt;
+    const TTextEncoding encoding = m_encoding;
+    const bool bom = m_bom;
     if (n == cCharsetWindows && m_encoding != teAnsi) {
         m_encoding = teAnsi;
         m_bom = false;
@@ -62,11 +64,19 @@ std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView curren
         m_snapshotCharset = bytes.Ok() ? ByteCharset(from) : cCharsetUTF8;
         m_snapshot = bytes.Ok() ? bytes.bytes : currentText.toByteArray();
         m_snapshotFrom = from;
+        m_snapshotEncoding = encoding;
+        m_snapshotBom = bom;
         m_hasSnapshot = true;
     }
-    // Back in the charset the snapshot was taken in, the text is the one it was taken from, also
-    // when the snapshot had to keep UTF-8 bytes.
-    const int reading = n == m_snapshotFrom ? m_snapshotCharset : ByteCharset(n);
+    // Back in the charset the snapshot was taken in, the page is as it was then: the text it was
+    // taken from (also when the snapshot had to keep UTF-8 bytes), and the encoding and byte order
+    // mark that write the file's bytes again.
+    int reading = ByteCharset(n);
+    if (n == m_snapshotFrom) {
+        reading = m_snapshotCharset;
+        m_encoding = m_snapshotEncoding;
+        m_bom = m_snapshotBom;
+    }
     TDecodedText text = DecodeText(m_snapshot, teAnsi, reading);
     // A reading that could not give the bytes back (a multi-byte code page) leaves the text.
     if (!text.lossless)

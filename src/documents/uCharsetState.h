@@ -6,7 +6,8 @@
 // first switch after a load or an edit takes a snapshot: the page's bytes as they are in the
 // current charset. Every switch then reads those same bytes in the new charset, so trying
 // charsets one after another always starts from the same bytes, and coming back to the first
-// charset shows the text as it was. Invariant: decoding CharsetSnapshot() in SnapshotCharset()
+// charset shows the text as it was, with the encoding and byte order mark it had, so an unedited
+// page saves its bytes unchanged. Invariant: decoding CharsetSnapshot() in SnapshotCharset()
 // gives the text the snapshot was taken from.
 //
 // Charset 10 ("UTF-16") reads and writes 8-bit bytes in the working code page, like charset 0:
@@ -55,6 +56,9 @@ private:
     bool m_bom = false;
     QByteArray m_snapshot;
     int m_snapshotCharset = cCharsetWindows;
-    int m_snapshotFrom = cCharsetWindows; // Charset() when the snapshot was taken
+    // The page's charset, encoding and byte order mark when the snapshot was taken.
+    int m_snapshotFrom = cCharsetWindows;
+    TTextEncoding m_snapshotEncoding = teAnsi;
+    bool m_snapshotBom = false;
     bool m_hasSnapshot = false;
 };

@@ -103,6 +103,35 @@ TEST_F(CharsetStateTest, BackInTheFirstCharsetTextTheCharsetCannotHoldIsAsItWas)
     }
 }
 
+TEST_F(CharsetStateTest, BackInTheFirstCharsetTheFileIsWrittenAsItWasRead)
+{
+    struct TCase {
+        const char* name;
+        TTextEncoding encoding;
+        int charset;
+        bool bom;
+        bool utf8WithoutBom; // the general option "UTF8BOM"
+    };
+    const TCase cases[] = {
+        {"UTF-8 without BOM, option off", teUTF8, cCharsetUTF8, false, false},
+        {"UTF-8 with BOM, option on", teUTF8, cCharsetUTF8, true, true},
+        {"UTF-16 big-endian", teUTF16BE, cCharsetUTF16, true, false},
+        {"UTF-16 little-endian without BOM", teUTF16LE, cCharsetUTF16, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_text = "\xD0\xB6 ok\n";
+        m_state.SetLoaded(c.encoding, c.charset, c.bom);
+        for (const int charset : {0, 2, c.charset}) {
+            if (const auto text = m_state.SetCharset(charset, m_text, c.utf8WithoutBom))
+                m_text = *text;
+        }
+        EXPECT_EQ(m_text, "\xD0\xB6 ok\n");
+        EXPECT_EQ(m_state.Encoding(), c.encoding);
+        EXPECT_EQ(m_state.Bom(), c.bom);
+    }
+}
+
 TEST_F(CharsetStateTest, EncodingFollowsTheCharsetsThatNameOne)
 {
     Load();

@@ -400,6 +400,18 @@ TEST_F(TPageSourceTest, TryingCharsetsOnAUTF16PageAndGoingBackSavesTheSameBytes)
     EXPECT_EQ(ReadFile(path), bytes);
 }
 
+TEST_F(TPageSourceTest, ReadingAUTF8FileAsWindowsAndBackAddsNoByteOrderMark)
+{
+    const QString path = CopyFixture(QStringLiteral("utf8-nobom.txt"));
+    const QByteArray original = ReadFile(path);
+    auto window = Open(path);
+    TPageSource& page = window->Page;
+    page.SetCharset(0);
+    page.SetCharset(9);
+    ASSERT_TRUE(page.Save()) << page.SaveError();
+    EXPECT_EQ(ReadFile(path), original);
+}
+
 TEST_F(TPageSourceTest, CloseQueryAsksAndSavesOrNot)
 {
     struct TCase {
