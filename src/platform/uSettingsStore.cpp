@@ -405,7 +405,7 @@ QString TSettingsStore::FileSignature() const
 
 // Reads the file into m_tree and replays the pending journal on top. A file that cannot be parsed
 // is moved aside to a dated copy (never overwritten) and the store starts empty.
-void TSettingsStore::LoadFromDiskLocked(bool exclusiveHeld)
+bool TSettingsStore::LoadFromDiskLocked(bool exclusiveHeld)
 {
     std::unique_ptr<TStoreLock> lock;
     if (!exclusiveHeld && QFileInfo::exists(QFileInfo(m_filePath).absolutePath()))
@@ -413,9 +413,19 @@ void TSettingsStore::LoadFromDiskLocked(bool exclusiveHeld)
     TStoreTree tree;
     tree.Keys.insert(QString(), TStoreKey{});
     QFile file(m_filePath);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (QFileInfo::exists(m_filePath) && !file.open(QIODevice::ReadOnly)) {
+        // A file we cannot read is not an empty one: keep what we have and never write over it.
+        m_lastError = QStringLiteral("cannot read %1: %2").arg(m_filePath, file.errorString());
+        return false;
+    }
+    if (file.isOpen()) {
         const QByteArray bytes = file.readAll();
+        const bool readAll = file.error() == QFileDevice::NoError;
         file.close();
+        if (!readAll) {
+            m_lastError = QStringLiteral("cannot read %1: %2").arg(m_filePath, file.errorString());
+            return false;
+        }
         QString error;
         if (!ParseStoreText(QString::fromUtf8(bytes), tree, &error)) {
             const QString aside =
@@ -436,6 +446,7 @@ void TSettingsStore::LoadFromDiskLocked(bool exclusiveHeld)
     m_tree = tree;
     m_diskSignature = FileSignature();
     m_loaded = true;
+    return true;
 }
 
 void TSettingsStore::RefreshLocked()
@@ -606,7 +617,8 @@ bool TSettingsStore::Flush()
     }
     TStoreLock fileLock(m_filePath);
     // Another copy may have written since we last read: start from what is on disk now.
-    LoadFromDiskLocked(true);
+    if (!LoadFromDiskLocked(true))
+        return false;
     QSaveFile file(m_filePath);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {

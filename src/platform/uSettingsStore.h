@@ -100,7 +100,8 @@ private:
         TRegValue Value;
     };
     void RefreshLocked();
-    void LoadFromDiskLocked(bool exclusiveHeld);
+    // False, with the store unchanged, when the file exists but cannot be read.
+    bool LoadFromDiskLocked(bool exclusiveHeld);
     static void Apply(TStoreTree& tree, const TJournalEntry& entry);
     QString FileSignature() const;
 

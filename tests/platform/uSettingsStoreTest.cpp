@@ -269,3 +269,19 @@ TEST_F(SettingsStoreTest, AnUnwritableFolderKeepsChangesPendingAndSaysWhy)
     EXPECT_TRUE(store.ReadValue(QStringLiteral("K"), QStringLiteral("V"), value));
     EXPECT_EQ(ReadFile(blocker), QByteArray("not a folder"));
 }
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverTakenForAnEmptyOne)
+{
+    // A folder where the file should be cannot be read as a store (a file locked away from us
+    // would behave the same, but these tests may run with rights that read anything).
+    QDir().mkpath(StorePath());
+    WriteFile(QStringLiteral("store/settings.reg/keep"), "user data");
+    TSettingsStore store(StorePath());
+    store.WriteValue(QStringLiteral("K"), QStringLiteral("V"), TRegValue::FromInteger(1));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.LastError().contains(QStringLiteral("cannot read"))) << store.LastError();
+    EXPECT_EQ(ReadFile(StorePath() + QStringLiteral("/keep")), QByteArray("user data"));
+    TRegValue value;
+    EXPECT_TRUE(store.ReadValue(QStringLiteral("K"), QStringLiteral("V"), value))
+        << "the change stays pending";
+}
