@@ -447,6 +447,7 @@ void TPageSource::SetCharset(int charset)
     const int top = TopLine();
     const qint64 start = SelStart();
     const qint64 end = SelEnd();
+    const TCharsetState before = m_charset;
     const std::optional<QByteArray> text = m_charset.SetCharset(
         charset, m_buffer.Utf8Text(), GetApplicationOptions().General().UTF8BOM());
     if (!text)
@@ -455,9 +456,14 @@ void TPageSource::SetCharset(int charset)
     const bool readOnly = m_buffer.IsReadOnly();
     m_recoding = true;
     m_buffer.SetReadOnly(false);
-    m_buffer.SetUtf8Text(*text);
+    const bool replaced = ReplaceWholeText(*text);
     m_buffer.SetReadOnly(readOnly);
     m_recoding = false;
+    if (!replaced) {
+        // The text stays as it was, so the page must keep the charset it is written in.
+        m_charset = before;
+        return;
+    }
     SetCaretPosition(column, line);
     SetTopLine(top);
     m_buffer.SetSelection(start, end);
@@ -498,9 +504,31 @@ void TPageSource::SelectWordAtCaret()
     m_buffer.SetSelection(startOffset, caret + characters(at, end));
 }
 
+bool TPageSource::ReplaceWholeText(QByteArrayView utf8)
+{
+    try {
+        m_buffer.SetUtf8Text(utf8);
+        return true;
+    } catch (const std::length_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+    ShowMessageBox(ErrorCaption(),
+                   QStringLiteral("The text is too large for the editor; it was left unchanged."),
+                   MB_OK | MB_ICONERROR);
+    return false;
+}
+
 void TPageSource::InsertText(const QString& text)
 {
-    m_buffer.ReplaceSelection(text.toUtf8());
+    try {
+        m_buffer.ReplaceSelection(text.toUtf8());
+    } catch (const std::length_error&) {
+        ShowMessageBox(
+            ErrorCaption(),
+            QStringLiteral("The text is too large for the editor; nothing was inserted."),
+            MB_OK | MB_ICONERROR);
+        return;
+    }
     if (!m_buffer.IsModified())
         m_buffer.SetModified(true);
     UpdateCaption();
@@ -508,7 +536,8 @@ void TPageSource::InsertText(const QString& text)
 
 void TPageSource::SetText(const QString& text)
 {
-    m_buffer.SetUtf8Text(text.toUtf8());
+    if (!ReplaceWholeText(text.toUtf8()))
+        return;
     m_charset.ClearSnapshot();
 }
 

@@ -129,6 +129,8 @@ private:
     bool WriteFile(const QString& fileName);
     void MarkProtected(const QString& note);
     void SaveFailed(const QString& fileName, const QString& reason);
+    // Replaces the whole text; says so and answers false when the editor cannot hold the new one.
+    bool ReplaceWholeText(QByteArrayView utf8);
 
     TEditorBuffer& m_buffer;
     TCharsetState m_charset;

@@ -244,10 +244,20 @@ QByteArrayView TSourceEditor::Utf8Text() const
     return QByteArrayView(text, Length());
 }
 
+void TSourceEditor::CheckRoomFor(qint64 removed, qint64 added) const
+{
+    // Scintilla would delete the old text and then drop an insertion that does not fit the line
+    // index: refuse before anything changes.
+    const bool large = Send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_TEXT_LARGE;
+    if (!large && Length() - removed + added > cMaxSmallTextBytes)
+        throw std::length_error("the text would grow beyond what this document can hold");
+}
+
 void TSourceEditor::SetUtf8Text(QByteArrayView utf8)
 {
     if (IsReadOnly())
         return;
+    CheckRoomFor(Length(), utf8.size());
     Send(SCI_BEGINUNDOACTION);
     Send(SCI_SETTARGETRANGE, 0, Length());
     SendScintilla(SCI_REPLACETARGET, uintptr_t(utf8.size()), utf8.isEmpty() ? "" : utf8.data());
@@ -363,6 +373,11 @@ void TSourceEditor::ReplaceSelection(QByteArrayView utf8)
 {
     if (IsReadOnly())
         return;
+    qint64 selected = 0;
+    const long selections = Send(SCI_GETSELECTIONS);
+    for (long n = 0; n < selections; ++n)
+        selected += Send(SCI_GETSELECTIONNEND, n) - Send(SCI_GETSELECTIONNSTART, n);
+    CheckRoomFor(selected, utf8.size() + Send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0));
     Send(SCI_BEGINUNDOACTION);
     QByteArray fill;
     if (HasSelection()) {

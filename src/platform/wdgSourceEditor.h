@@ -159,6 +159,8 @@ private:
         return SendScintilla(message, wParam, lParam);
     }
     qint64 Length() const;
+    // Throws std::length_error when replacing removed bytes by added ones would not fit.
+    void CheckRoomFor(qint64 removed, qint64 added) const;
     qint64 CharacterOffset(qint64 position) const;
     qint64 PositionOfOffset(qint64 offset) const;
     qint64 PositionInLine(int line, int column) const;

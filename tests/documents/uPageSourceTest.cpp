@@ -528,6 +528,19 @@ public:
         }
         TMemoryEditorBuffer::AppendLoad(utf8);
     }
+    // Like the control, a replacement that would not fit is refused before anything changes.
+    void SetUtf8Text(QByteArrayView utf8) override
+    {
+        if (utf8.size() > m_limit)
+            throw std::length_error("too large");
+        TMemoryEditorBuffer::SetUtf8Text(utf8);
+    }
+    void ReplaceSelection(QByteArrayView utf8) override
+    {
+        if (Utf8Text().size() - SelectedUtf8().size() + utf8.size() > m_limit)
+            throw std::length_error("too large");
+        TMemoryEditorBuffer::ReplaceSelection(utf8);
+    }
 
 private:
     qsizetype m_limit;
@@ -573,6 +586,37 @@ TEST_F(TPageSourceTest, ATextTooLargeForTheBufferIsAFailedLoadThatLosesNothing)
         EXPECT_TRUE(fresh.IsUntitled());
         EXPECT_TRUE(fresh.IsEmpty());
     }
+}
+
+TEST_F(TPageSourceTest, EditsTheEditorCannotHoldChangeNothingAndSaySo)
+{
+    // Five euro signs read as UTF-8 take 15 bytes; read as Windows-1252 they take 35.
+    const QByteArray bytes = "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC x\n";
+    const QString path = WriteFile(QStringLiteral("euro.txt"), bytes);
+    TLimitedBuffer buffer(30, false);
+    TPageSource page(buffer);
+    ASSERT_TRUE(page.LoadFromFile(path, false));
+    ASSERT_EQ(page.Encoding(), teUTF8);
+
+    const auto unchanged = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(QByteArray(buffer.Utf8Text().data(), buffer.Utf8Text().size()), bytes);
+        ASSERT_EQ(m_boxes.Boxes.size(), 1);
+        EXPECT_EQ(m_boxes.Boxes[0].Caption, QStringLiteral("Error"));
+        m_boxes.Boxes.clear();
+    };
+    m_boxes.Boxes.clear();
+    EXPECT_NO_THROW(page.SetCharset(0));
+    unchanged("charset switch");
+    EXPECT_EQ(page.Charset(), 9) << "the page keeps the charset its text is in";
+    EXPECT_EQ(page.Encoding(), teUTF8);
+    EXPECT_NO_THROW(page.SetText(QString(40, QLatin1Char('a'))));
+    unchanged("whole text");
+    EXPECT_NO_THROW(page.InsertText(QString(40, QLatin1Char('a'))));
+    unchanged("insertion");
+    EXPECT_FALSE(page.GetModified());
+    ASSERT_TRUE(page.SaveToFile(path));
+    EXPECT_EQ(ReadFile(path), bytes);
 }
 
 TEST_F(TPageSourceTest, TextOperations)
