@@ -14,8 +14,9 @@
 #include <utility>
 
 // Scintilla's document loader (ILoader of Scintilla 3.10's ILoader.h, which QScintilla does not
-// install). Only the layout matters: three virtual methods in exactly this order.
-class TSourceEditor::ILoader
+// install): three virtual methods in exactly this order. It keeps Scintilla's own name, in the
+// global namespace, so that it is the same type as the library's for the sanitizers too.
+class ILoader
 {
 public:
     virtual int Release() = 0;

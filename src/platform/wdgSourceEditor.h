@@ -24,6 +24,9 @@ class QsciLexer;
 // Creates the lexer of a highlighter catalogue position as a child of parent; nullptr for none.
 using TLexerFactory = std::function<QsciLexer*(int position, QObject* parent)>;
 
+// Scintilla's document loader interface (declared in wdgSourceEditor.cpp).
+class ILoader;
+
 class TSourceEditor : public QsciScintilla, public TEditorBuffer, public TEditorProperties
 {
     Q_OBJECT
@@ -143,7 +146,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
-    class ILoader;
     // What belongs to a Scintilla document rather than to the view, carried over to a newly
     // loaded document.
     struct TDocumentSettings {
