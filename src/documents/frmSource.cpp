@@ -1,6 +1,9 @@
 #include "documents/frmSource.h"
 
+#include "documents/uBracketMatch.h"
+#include "documents/uFoldScanner.h"
 #include "documents/uPageSource.h"
+#include "documents/wdgRuler.h"
 #include "options/uApplicationOptions.h"
 #include "options/wdgHighlighters.h"
 #include "platform/wdgSourceEditor.h"
@@ -120,10 +123,17 @@ TFormSource::TFormSource(QWidget* parent)
     TSourceEditor::SetLexerFactory(&CreateLexer);
     m_editor = new TSourceEditor(this);
     m_editor->setObjectName(QStringLiteral("edEditor"));
+    m_ruler = new TRuler(this);
+    m_ruler->setObjectName(QStringLiteral("Ruler"));
+    m_ruler->setVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_ruler);
     layout->addWidget(m_editor);
     setFocusProxy(m_editor);
+    // The page sets its first highlighter as it is made: the folding rules must follow it.
+    ConnectBehaviours();
     ApplyOptionsToNewTextWindow(*m_editor);
 
     auto page = std::make_unique<TPageSource>(*m_editor, this);

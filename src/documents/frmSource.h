@@ -14,10 +14,17 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMdiSubWindow;
+class QKeyEvent;
+class QTimer;
+class TBracketMatcher;
+class TFoldScanner;
 class TPageSource;
+class TRuler;
 class TSourceEditor;
+struct TFoldLineRange;
 
 class TFormCustom : public QWidget, public TPageWindow
 {
@@ -87,11 +94,50 @@ public:
 
     TPageSource& Page() const { return *m_source; }
     TSourceEditor& Editor() const { return *m_editor; }
+    TRuler& Ruler() const { return *m_ruler; }
+
+    // The code-folding rules of a catalogue position's scheme (none for a scheme without them);
+    // the page's highlighter changes call it.
+    void SetFoldingRules(int schemePosition);
+    // Documents above this size get their first fold scan in slices while the program is idle.
+    void SetFoldSliceBytes(qsizetype bytes) { m_foldSliceBytes = bytes; }
+    bool FoldScanPending() const { return m_foldScanned >= 0; }
+    // The bracket-pair marks for the caret as it is now; every caret move calls it.
+    void UpdateBracketHighlight();
+    // The ruler's visibility from the editor options, its columns from the editor's view.
+    void UpdateRuler();
 
 protected:
     QWidget* FocusControl() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Folding (frmSourceFolding.cpp).
+    bool FoldingActive() const;
+    void RescanFolds();
+    void FoldEdited(int firstLine, int linesAdded, bool exact);
+    void ContinueFoldScan();
+    void ShowFoldLevels(const TFoldLineRange& range);
+    // Keys, brackets, bookmarks and the ruler (frmSourceEditing.cpp).
+    bool HandleKeyPress(QKeyEvent* event);
+    void BookmarkMarginClicked(int line);
+    void RulerColumnPicked(int column);
+    void ConnectBehaviours();
+
     TSourceEditor* m_editor = nullptr; // a child: deleted after the page, which refers to it
     TPageSource* m_source = nullptr;   // the page, owned by the base
+    TRuler* m_ruler = nullptr;         // a child
+
+    std::unique_ptr<TFoldScanner> m_foldScanner;
+    QTimer* m_foldTimer = nullptr;
+    qsizetype m_foldSliceBytes = qsizetype(4) << 20;
+    qsizetype m_foldScanned = -1;   // bytes scanned by a sliced scan in progress; -1: none
+    bool m_foldLevelsShown = false; // the editor holds levels from the scanner
+
+    // The bracket matcher and the string and comment styles of the lexer they were made for.
+    std::unique_ptr<TBracketMatcher> m_matcher;
+    int m_matcherPosition = -2;
+    std::vector<bool> m_quotedStyles;
+    bool m_pairRepaint = false; // set while the marks are being redrawn
 };

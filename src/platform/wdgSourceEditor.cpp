@@ -68,17 +68,18 @@ TSourceEditor::TSourceEditor(QWidget* parent)
     for (int n = 0; n < cBookmarkCount; ++n)
         Send(SCI_MARKERDEFINE, n, SC_MARK_CHARACTER + '0' + n);
 
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int, int type, const char*, int length, int, int, int, int, int, int) {
-                if (type & SC_MOD_INSERTCHECK) {
-                    // The document's line index holds 32-bit positions.
-                    const bool large = Send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_TEXT_LARGE;
-                    if (!large && Length() + qint64(quint32(length)) > cMaxSmallTextBytes)
-                        SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
-                    return;
-                }
-                NoteModification(type);
-            });
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, this,
+        [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if (type & SC_MOD_INSERTCHECK) {
+                // The document's line index holds 32-bit positions.
+                const bool large = Send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_TEXT_LARGE;
+                if (!large && Length() + qint64(quint32(length)) > cMaxSmallTextBytes)
+                    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+                return;
+            }
+            NoteModification(type, position, text, length);
+        });
     connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] {
         if (m_pendingTopLine > 0)
             QMetaObject::invokeMethod(
@@ -89,10 +90,20 @@ TSourceEditor::TSourceEditor(QWidget* parent)
                 },
                 Qt::QueuedConnection);
     });
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
         if (DecimalDigits(LineCount()) != m_numberDigits)
             UpdateMargins();
+        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+            emit CaretMoved();
+        if (updated & SC_UPDATE_H_SCROLL)
+            emit HorizontallyScrolled();
     });
+    Send(SCI_SETMARGINSENSITIVEN, cBookmarkMargin, 1);
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int margin, int line, Qt::KeyboardModifiers) {
+                if (margin == cBookmarkMargin)
+                    emit BookmarkMarginClicked(line + 1);
+            });
 
     // The state of a fresh control is the default of every editor and gutter option.
     for (F flag : {F::efGroupUndo, F::efRightMouseMovesCursor, F::efShowScrollHint,
@@ -234,6 +245,7 @@ void TSourceEditor::EndLoad()
     AttachLexerToDocument();
     ApplySelectionMode();
     UpdateMargins();
+    emit DocumentReplaced();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -617,9 +629,30 @@ void TSourceEditor::SetTextChangedHandler(std::function<void()> handler)
 
 // Only the "before" events are enabled (see the event mask): the handler runs once the change is
 // done, at the end of the command or event that made it, or from the event loop otherwise.
-void TSourceEditor::NoteModification(int modificationType)
+void TSourceEditor::NoteModification(int modificationType, qint64 position, const char* text,
+                                     qint64 length)
 {
-    if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || m_changePending)
+    if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    // The "after" events are off, so the lines an edit touches are seen before it is made: an
+    // insertion with no line break, or a deletion within one line, stays on its line.
+    const int line = int(Send(SCI_LINEFROMPOSITION, position));
+    bool oneLine = false;
+    if (modificationType & SC_MOD_BEFOREINSERT)
+        oneLine = text && !QByteArrayView(text, length).contains('\n') &&
+                  !QByteArrayView(text, length).contains('\r');
+    else
+        oneLine = Send(SCI_LINEFROMPOSITION, position + length) == line;
+    if (m_editCount == 0) {
+        m_editFirstLine = line;
+        m_editLineCountBefore = LineCount();
+        m_editsOnOneLine = oneLine;
+    } else {
+        m_editsOnOneLine = m_editsOnOneLine && oneLine && line == m_editFirstLine;
+        m_editFirstLine = std::min(m_editFirstLine, line);
+    }
+    ++m_editCount;
+    if (m_changePending)
         return;
     m_changePending = true;
     QMetaObject::invokeMethod(this, &TSourceEditor::FlushTextChanged, Qt::QueuedConnection);
@@ -630,6 +663,11 @@ void TSourceEditor::FlushTextChanged()
     if (!m_changePending)
         return;
     m_changePending = false;
+    if (m_editCount > 0) {
+        const int count = std::exchange(m_editCount, 0);
+        emit TextEdited(m_editFirstLine, LineCount() - m_editLineCountBefore,
+                        count == 1 || m_editsOnOneLine);
+    }
     if (m_textChanged)
         m_textChanged();
 }

@@ -15,9 +15,11 @@
 #include "options/uEditorProperties.h"
 
 #include <QList>
+#include <QStringList>
 #include <Qsci/qsciscintilla.h>
 #include <array>
 #include <functional>
+#include <span>
 
 class QsciLexer;
 
@@ -139,6 +141,57 @@ public:
     int GutterBorderStyle() const override { return m_gutterBorderStyle; }
     void SetGutterBorderStyle(int style) override { m_gutterBorderStyle = style; }
 
+    // Fold levels from our own scanner instead of the lexer's folder (wdgSourceEditorView.cpp).
+    // Lines are 0-based here, as the levels of a scan are.
+    void SetOwnFoldLevels(bool own);
+    bool OwnFoldLevels() const { return m_ownFoldLevels; }
+    void SetFoldLevels(int firstLine, std::span<const int> levels);
+    // Every line back to the base level, all of them shown.
+    void ResetFoldLevels();
+    int FoldLevel(int line) const;
+    void ToggleFold(int line);
+    bool IsLineShown(int line) const;
+
+    // Byte positions for the window's own token marks.
+    enum TMarkKind { mkTokenAlone, mkTokenPair };
+    qint64 CaretPosition() const;
+    int StyleAt(qint64 position) const;
+    // Lexes the text up to a position now, where styling would otherwise wait for the view.
+    void EnsureStyledTo(qint64 position);
+    // The descriptions of the attached lexer's styles, by style number (empty: unused style).
+    QStringList StyleDescriptions() const;
+    void ClearMarks(TMarkKind kind);
+    void AddMark(TMarkKind kind, qint64 start, qint64 length);
+    bool HasMark(TMarkKind kind, qint64 position) const;
+
+    // Lines and columns 1-based, columns counted in characters as CaretColumn.
+    int LineLength(int line) const;
+    // The caret at one past the end of the line at most (no blanks beyond it).
+    void SetCaret(int line, int column);
+    QChar CharAfterCaret() const;
+    // Inserts at the caret without moving it.
+    void InsertAtCaret(const QString& text);
+    // The lowest bookmark number (0 to 9) on a line (1-based); -1 for none.
+    int BookmarkOnLine(int line) const;
+
+    // Ruler geometry, in pixels of this widget: where column 1 starts (after the margins and the
+    // horizontal scroll) and the width of a column.
+    int ColumnOrigin() const;
+    double ColumnWidth() const;
+
+signals:
+    // Once a change is done (with the text-changed handler): the first line touched (0-based)
+    // and the lines added. exact is false when several edits in different places were merged:
+    // then only firstLine holds, and everything after it is to be looked at again.
+    void TextEdited(int firstLine, int linesAdded, bool exact);
+    void HighlighterChanged(int position);
+    // A new document took the place of the old one (a load): no edit events were sent for it.
+    void DocumentReplaced();
+    void FoldingSwitched(bool on);
+    void CaretMoved();
+    void HorizontallyScrolled();
+    void BookmarkMarginClicked(int line); // 1-based
+
 protected:
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
@@ -179,7 +232,7 @@ private:
     void ApplySelectionMode();
     void ApplyScrollBars();
     void UpdateMargins();
-    void NoteModification(int modificationType);
+    void NoteModification(int modificationType, qint64 position, const char* text, qint64 length);
     void FlushTextChanged();
 
     qint64 m_unstyledThreshold = cDefaultUnstyledThreshold;
@@ -191,6 +244,12 @@ private:
     bool m_columnMode = false;
     bool m_changePending = false;
     std::function<void()> m_textChanged;
+    // The edits since the last flush (see TextEdited).
+    int m_editFirstLine = 0;
+    int m_editLineCountBefore = 0;
+    int m_editCount = 0;
+    bool m_editsOnOneLine = true;
+    bool m_ownFoldLevels = false;
     int m_highlighterPosition = -1;
     QList<int> m_plainPaperStyles; // lexer styles drawn on the text background
     int m_numberDigits = 0;

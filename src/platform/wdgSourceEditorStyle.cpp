@@ -48,6 +48,7 @@ void TSourceEditor::SetHighlighter(int position)
     AttachLexerToDocument();
     ApplyStyles();
     ApplyFolding();
+    emit HighlighterChanged(m_highlighterPosition);
 }
 
 void TSourceEditor::AttachLexerToDocument()
@@ -76,7 +77,7 @@ void TSourceEditor::ApplyFoldProperty()
 {
     if (!lexer() || !HasStyles())
         return;
-    const char* on = Flag(F::efCodeFolding) ? "1" : "0";
+    const char* on = Flag(F::efCodeFolding) && !m_ownFoldLevels ? "1" : "0";
     SendScintilla(SCI_SETPROPERTY, "fold", on);
     SendScintilla(SCI_SETPROPERTY, "fold.html", on);
 }
@@ -141,6 +142,9 @@ void TSourceEditor::SetFlag(TEditorFlag flag, bool on)
     m_flags[i] = on;
     switch (flag) {
     case F::efCodeFolding:
+        ApplyFolding();
+        emit FoldingSwitched(on);
+        break;
     case F::efFoldingEllipse:
         ApplyFolding();
         break;

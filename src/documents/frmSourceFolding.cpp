@@ -1,0 +1,100 @@
+// TFormSource: code folding from our own scanner. The editor's lexer never folds; the scanner's
+// levels are shown while the editor's code folding is on, and an edit rescans from its line.
+
+#include "documents/frmSource.h"
+#include "documents/uFoldScanner.h"
+#include "options/dmHL.h"
+#include "platform/wdgSourceEditor.h"
+
+#include <QTimer>
+#include <span>
+
+void TFormSource::SetFoldingRules(int schemePosition)
+{
+    const QString name =
+        schemePosition >= 0 ? GetHighlighters().Entry(schemePosition).Name : QString();
+    m_foldScanner->SetRules(name.isEmpty() ? nullptr : FoldRulesOfScheme(name));
+    RescanFolds();
+}
+
+bool TFormSource::FoldingActive() const
+{
+    return m_editor->Flag(TEditorFlag::efCodeFolding) && m_foldScanner->HasRules();
+}
+
+void TFormSource::RescanFolds()
+{
+    m_foldTimer->stop();
+    m_foldScanned = -1;
+    if (!FoldingActive()) {
+        if (m_foldLevelsShown)
+            m_editor->ResetFoldLevels();
+        m_foldLevelsShown = false;
+        return;
+    }
+    const QByteArrayView text = m_editor->Utf8Text();
+    if (text.size() <= m_foldSliceBytes) {
+        ShowFoldLevels(m_foldScanner->Scan(text));
+        return;
+    }
+    m_foldScanned = 0;
+    m_foldTimer->start();
+}
+
+// One slice of a big document: the scan goes on from the last line it reached, on a text that
+// ends after a line break, so that the last line seen is the empty one the next slice starts.
+void TFormSource::ContinueFoldScan()
+{
+    if (m_foldScanned < 0 || !FoldingActive()) {
+        m_foldTimer->stop();
+        m_foldScanned = -1;
+        return;
+    }
+    const QByteArrayView text = m_editor->Utf8Text();
+    qsizetype end = m_foldScanned + m_foldSliceBytes;
+    if (end >= text.size()) {
+        end = text.size();
+    } else {
+        const qsizetype lineBreak = text.indexOf('\n', end);
+        end = lineBreak < 0 ? text.size() : lineBreak + 1;
+    }
+    const QByteArrayView slice = text.first(end);
+    const TFoldLineRange range =
+        m_foldScanned == 0
+            ? m_foldScanner->Scan(slice)
+            : m_foldScanner->Update(slice, m_foldScanner->LineCount() - 1, 0, m_foldScanned);
+    ShowFoldLevels(range);
+    m_foldScanned = end;
+    if (end >= text.size()) {
+        m_foldTimer->stop();
+        m_foldScanned = -1;
+    }
+}
+
+void TFormSource::FoldEdited(int firstLine, int linesAdded, bool exact)
+{
+    if (!FoldingActive())
+        return;
+    if (m_foldScanned >= 0) {
+        // Lines past the sliced scan are still to come; an edit before it starts it again.
+        if (firstLine >= m_foldScanner->LineCount() - 1)
+            return;
+        RescanFolds();
+        return;
+    }
+    if (!exact) {
+        RescanFolds();
+        return;
+    }
+    ShowFoldLevels(m_foldScanner->Update(m_editor->Utf8Text(), firstLine, linesAdded));
+}
+
+void TFormSource::ShowFoldLevels(const TFoldLineRange& range)
+{
+    const std::vector<int>& levels = m_foldScanner->Levels();
+    const int end = std::min<int>(range.End, int(levels.size()));
+    if (range.First < end)
+        m_editor->SetFoldLevels(range.First, std::span<const int>(levels).subspan(
+                                                 size_t(range.First), size_t(end - range.First)));
+    m_foldLevelsShown = true;
+}

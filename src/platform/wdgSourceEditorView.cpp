@@ -1,0 +1,173 @@
+// The operations of TSourceEditor that the text window's own behaviours use: fold levels from our
+// scanner, token marks, caret moves by line and column, bookmarks by line and ruler geometry.
+
+#include "platform/wdgSourceEditor.h"
+#include "platform/wdgSourceEditorInternal.h"
+
+#include <Qsci/qscilexer.h>
+#include <algorithm>
+
+using namespace SourceEditorInternal;
+
+namespace
+{
+// Indicators 8 and up belong to the container; QScintilla's own use starts at the top.
+constexpr int cIndicatorOf[] = {8, 9};
+constexpr long cYellow = 0x00FFFF;    // BGR
+constexpr long cLightBlue = 0xFFE090; // BGR
+} // namespace
+
+void TSourceEditor::SetOwnFoldLevels(bool own)
+{
+    if (own == m_ownFoldLevels)
+        return;
+    m_ownFoldLevels = own;
+    ApplyFoldProperty();
+}
+
+void TSourceEditor::SetFoldLevels(int firstLine, std::span<const int> levels)
+{
+    const int lines = LineCount();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const int line = firstLine + int(i);
+        if (line < 0 || line >= lines)
+            break;
+        const long level = levels[i];
+        if (Send(SCI_GETFOLDLEVEL, line) != level)
+            Send(SCI_SETFOLDLEVEL, line, level);
+    }
+}
+
+void TSourceEditor::ResetFoldLevels()
+{
+    const int lines = LineCount();
+    Send(SCI_SHOWLINES, 0, lines - 1);
+    for (int line = 0; line < lines; ++line)
+        if (Send(SCI_GETFOLDLEVEL, line) != SC_FOLDLEVELBASE)
+            Send(SCI_SETFOLDLEVEL, line, SC_FOLDLEVELBASE);
+}
+
+int TSourceEditor::FoldLevel(int line) const
+{
+    return int(Send(SCI_GETFOLDLEVEL, line));
+}
+
+void TSourceEditor::ToggleFold(int line)
+{
+    Send(SCI_TOGGLEFOLD, line);
+}
+
+bool TSourceEditor::IsLineShown(int line) const
+{
+    return Send(SCI_GETLINEVISIBLE, line);
+}
+
+qint64 TSourceEditor::CaretPosition() const
+{
+    return Send(SCI_GETCURRENTPOS);
+}
+
+int TSourceEditor::StyleAt(qint64 position) const
+{
+    return int(Send(SCI_GETSTYLEAT, position));
+}
+
+void TSourceEditor::EnsureStyledTo(qint64 position)
+{
+    position = std::min(position, Length());
+    const long styled = Send(SCI_GETENDSTYLED);
+    if (styled < position && HasStyles())
+        Send(SCI_COLOURISE, styled, position);
+}
+
+QStringList TSourceEditor::StyleDescriptions() const
+{
+    QStringList descriptions;
+    if (QsciLexer* lex = lexer())
+        for (int style = 0; style <= STYLE_MAX; ++style)
+            descriptions.append(lex->description(style));
+    return descriptions;
+}
+
+void TSourceEditor::ClearMarks(TMarkKind kind)
+{
+    const int indicator = cIndicatorOf[kind];
+    Send(SCI_INDICSETSTYLE, indicator, INDIC_STRAIGHTBOX);
+    Send(SCI_INDICSETFORE, indicator, kind == mkTokenAlone ? cYellow : cLightBlue);
+    Send(SCI_INDICSETALPHA, indicator, 255);
+    Send(SCI_INDICSETOUTLINEALPHA, indicator, 255);
+    Send(SCI_INDICSETUNDER, indicator, 1);
+    Send(SCI_SETINDICATORCURRENT, indicator);
+    Send(SCI_INDICATORCLEARRANGE, 0, Length());
+}
+
+void TSourceEditor::AddMark(TMarkKind kind, qint64 start, qint64 length)
+{
+    start = std::clamp<qint64>(start, 0, Length());
+    length = std::clamp<qint64>(length, 0, Length() - start);
+    Send(SCI_SETINDICATORCURRENT, cIndicatorOf[kind]);
+    Send(SCI_INDICATORFILLRANGE, start, length);
+}
+
+bool TSourceEditor::HasMark(TMarkKind kind, qint64 position) const
+{
+    return Send(SCI_INDICATORVALUEAT, cIndicatorOf[kind], position) != 0;
+}
+
+int TSourceEditor::LineLength(int line) const
+{
+    if (line < 1 || line > LineCount())
+        return 0;
+    const long start = Send(SCI_POSITIONFROMLINE, line - 1);
+    return int(Send(SCI_COUNTCHARACTERS, start, Send(SCI_GETLINEENDPOSITION, line - 1)));
+}
+
+void TSourceEditor::SetCaret(int line, int column)
+{
+    MoveCaret(PositionInLine(line, column));
+}
+
+QChar TSourceEditor::CharAfterCaret() const
+{
+    // Blanks beyond the line end hold no character.
+    if (Send(SCI_GETSELECTIONNCARETVIRTUALSPACE, Send(SCI_GETMAINSELECTION)) > 0)
+        return {};
+    const char byte = char(Send(SCI_GETCHARAT, Send(SCI_GETCURRENTPOS)));
+    return uchar(byte) < 0x80 ? QChar(QLatin1Char(byte)) : QChar();
+}
+
+void TSourceEditor::InsertAtCaret(const QString& text)
+{
+    if (IsReadOnly())
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    CheckRoomFor(0, utf8.size());
+    SendScintilla(SCI_INSERTTEXT, uintptr_t(Send(SCI_GETCURRENTPOS)), utf8.constData());
+}
+
+int TSourceEditor::BookmarkOnLine(int line) const
+{
+    if (line < 1 || line > LineCount())
+        return -1;
+    const long markers = Send(SCI_MARKERGET, line - 1) & cBookmarkMask;
+    for (int n = 0; n < cBookmarkCount; ++n)
+        if (markers & (1L << n))
+            return n;
+    return -1;
+}
+
+int TSourceEditor::ColumnOrigin() const
+{
+    long left = Send(SCI_GETMARGINLEFT);
+    for (int margin = 0; margin < int(Send(SCI_GETMARGINS)); ++margin)
+        left += Send(SCI_GETMARGINWIDTHN, margin);
+    return int(left - Send(SCI_GETXOFFSET)) + frameWidth();
+}
+
+double TSourceEditor::ColumnWidth() const
+{
+    // Widths of single characters are rounded: a long run gives the fraction too.
+    const QByteArray sample(100, '0');
+    const long width = SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_DEFAULT), sample.constData());
+    return std::max(1.0, width / 100.0);
+}
