@@ -44,6 +44,7 @@ void TFormCustom::SetWindowCaption(const QString& caption)
     setWindowTitle(title);
     if (QMdiSubWindow* frame = SubWindow())
         frame->setWindowTitle(title);
+    emit StatusChanged();
 }
 
 void TFormCustom::Activate()

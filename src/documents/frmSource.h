@@ -64,6 +64,9 @@ public:
 
 signals:
     void StatusNoteChanged(const QString& note);
+    // Something the status bar or the main window's title shows of this window changed: the
+    // caret, the text, the caption, the insert mode, the highlighter.
+    void StatusChanged();
 
 protected:
     // Derived windows make their page once their controls exist.

@@ -54,7 +54,12 @@ void TFormSource::ConnectBehaviours()
         UpdateBracketHighlight();
         if (m_ruler->isVisible())
             m_ruler->SetCaretColumn(m_editor->CaretColumn() - 1);
+        emit StatusChanged();
     });
+    // A caret move follows most edits, but not all (a replace that keeps the caret in place).
+    connect(m_editor, &TSourceEditor::TextEdited, this, &TFormCustom::StatusChanged);
+    connect(m_editor, &TSourceEditor::DocumentReplaced, this, &TFormCustom::StatusChanged);
+    connect(m_editor, &TSourceEditor::HighlighterChanged, this, &TFormCustom::StatusChanged);
     connect(m_editor, &TSourceEditor::HorizontallyScrolled, this, &TFormSource::UpdateRuler);
     connect(m_editor, &TSourceEditor::BookmarkMarginClicked, this,
             &TFormSource::BookmarkMarginClicked);
@@ -70,9 +75,15 @@ void TFormSource::showEvent(QShowEvent* event)
 
 bool TFormSource::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress &&
-        HandleKeyPress(static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (HandleKeyPress(key))
+            return true;
+        // The editor toggles its insert mode on this key and says nothing of it: the status is
+        // read again once the key has reached it.
+        if (key->key() == Qt::Key_Insert)
+            QMetaObject::invokeMethod(this, &TFormCustom::StatusChanged, Qt::QueuedConnection);
+    }
     return TFormCustom::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 #include "options/wdgHighlighters.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
+#include "platform/wdgSourceEditor.h"
 #include "shell/uConfig.h"
 #include "shell/uHistory.h"
 #include "shell/uLanguage.h"
@@ -104,12 +105,19 @@ void TMainDialog::CreateControls()
     lblStatusNote = new QLabel(this);
     lblStatusNote->setObjectName(QStringLiteral("lblStatusNote"));
     statusBar()->addWidget(lblStatusNote, 1);
+    // The panels in their fixed order; a click on them does nothing yet.
+    lblCaret = AddStatusPanel("lblCaret");
+    lblInsertMode = AddStatusPanel("lblInsertMode");
+    lblScheme = AddStatusPanel("lblScheme");
+    lblCharset = AddStatusPanel("lblCharset");
+    lblLineBreak = AddStatusPanel("lblLineBreak");
+    lblSize = AddStatusPanel("lblSize");
 
     m_windowList = new QStandardItemModel(0, 2, this);
     m_windowListSelection = new QItemSelectionModel(m_windowList, this);
     m_views = std::make_unique<TWindowViews>(
         *tsTabs, *m_windowList, *m_windowListSelection, [this] { UpdateTabStripVisibility(); },
-        [this] { lblStatusNote->clear(); });
+        [this] { ClearDocumentPanels(); });
 }
 
 void TMainDialog::FormCreate()
@@ -210,6 +218,10 @@ void TMainDialog::InstallWindow(TFormCustom* form)
         UpdateStatusBar();
     });
     connect(form, &TFormCustom::StatusNoteChanged, this, &TMainDialog::UpdateStatusBar);
+    connect(form, &TFormCustom::StatusChanged, this, [this, form] {
+        if (form->EditorPage() && form->EditorPage() == m_pages.ActivePage())
+            UpdateStatusBar();
+    });
     connect(window, &QMdiSubWindow::windowStateChanged, this,
             &TMainDialog::UpdateTabStripVisibility);
 }
@@ -261,12 +273,54 @@ void TMainDialog::UpdateTabStripVisibility()
     tbTabStrip->setVisible(m_pages.PageCount() <= 0 || (active && active->isMaximized()));
 }
 
+QLabel* TMainDialog::AddStatusPanel(const char* name)
+{
+    auto* panel = new QLabel(this);
+    panel->setObjectName(QLatin1String(name));
+    panel->setContentsMargins(4, 0, 4, 0);
+    statusBar()->addPermanentWidget(panel);
+    return panel;
+}
+
 void TMainDialog::UpdateStatusBar()
 {
     if (m_destroying)
         return;
-    const TFormCustom* form = FormOfPage(m_pages.ActivePage());
+    TPageCustom* active = m_pages.ActivePage();
+    const TFormCustom* form = FormOfPage(active);
+    // A window that is closing is still the active one until the next comes up.
+    if (form && form->IsClosing()) {
+        active = nullptr;
+        form = nullptr;
+    }
     lblStatusNote->setText(form ? form->StatusNote() : QString());
+    setWindowTitle(MainWindowTitle(active ? active->Caption() : QString()));
+    const auto* text = dynamic_cast<const TFormSource*>(form);
+    if (!text) {
+        ClearDocumentPanels();
+        return;
+    }
+    const TStatusPanels panels = StatusPanelsOf(&text->Page(), text->Editor().overwriteMode());
+    lblCaret->setText(panels.Caret);
+    lblInsertMode->setText(panels.InsertMode);
+    lblScheme->setText(panels.Scheme);
+    lblCharset->setText(panels.Charset);
+    lblLineBreak->setText(panels.LineBreak);
+    lblSize->setText(panels.Size);
+}
+
+// The insert mode stays: it is the keyboard's state, not a document's.
+void TMainDialog::ClearDocumentPanels()
+{
+    lblStatusNote->clear();
+    for (QLabel* panel : {lblCaret, lblScheme, lblCharset, lblLineBreak, lblSize})
+        panel->clear();
+}
+
+TStatusPanels TMainDialog::ShownStatusPanels() const
+{
+    return {lblCaret->text(),   lblInsertMode->text(), lblScheme->text(),
+            lblCharset->text(), lblLineBreak->text(),  lblSize->text()};
 }
 
 QString TMainDialog::StatusText() const

@@ -10,6 +10,7 @@
 #include "shell/uHandOff.h"
 #include "shell/uHistory.h"
 #include "shell/uPageCollector.h"
+#include "shell/uStatusPanels.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -72,6 +73,9 @@ public:
     QItemSelectionModel* WindowListSelection() const { return m_windowListSelection; }
     // The document panel of the status bar (the active page's note).
     QString StatusText() const;
+    // What the status bar's panels show now (caret, insert mode, scheme, charset, line breaks,
+    // size).
+    TStatusPanels ShownStatusPanels() const;
     static TFormCustom* FormOfPage(const TPageCustom* page);
 
     void OpenFileAt(const QString& fileName, int column, int line) override;
@@ -92,12 +96,20 @@ private:
     void TabChosen(int index);
     void UpdateTabStripVisibility();
     void UpdateStatusBar();
+    void ClearDocumentPanels();
+    QLabel* AddStatusPanel(const char* name);
     void Log(const QString& line) const;
 
     QMdiArea* mdiArea = nullptr;
     QToolBar* tbTabStrip = nullptr;
     TTabStrip* tsTabs = nullptr;
     QLabel* lblStatusNote = nullptr;
+    QLabel* lblCaret = nullptr;
+    QLabel* lblInsertMode = nullptr;
+    QLabel* lblScheme = nullptr;
+    QLabel* lblCharset = nullptr;
+    QLabel* lblLineBreak = nullptr;
+    QLabel* lblSize = nullptr;
     QStandardItemModel* m_windowList = nullptr;
     QItemSelectionModel* m_windowListSelection = nullptr;
     std::unique_ptr<TWindowViews> m_views;
