@@ -13,6 +13,7 @@
 #include "shell/uLanguage.h"
 #include "shell/uUtils.h"
 #include "shell/wdgLanguage.h"
+#include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"
 
 #include <QCloseEvent>
@@ -49,7 +50,27 @@ TMainDialog::TMainDialog(TInstanceEndpoint* endpoint, QWidget* parent)
     setWindowTitle(QString::fromLatin1(cProductName));
     resize(1000, 700);
     CreateControls();
+    CreateActions();
     FormCreate();
+}
+
+void TMainDialog::CreateActions()
+{
+    m_actions = new TActionList(this);
+    CreateFileActions();
+    CreateEditActions();
+    CreateViewActions();
+    CreateMenus();
+}
+
+QAction* TMainDialog::Action(QStringView name) const
+{
+    return m_actions->Find(name);
+}
+
+void TMainDialog::UpdateActions()
+{
+    m_actions->UpdateAll();
 }
 
 TMainDialog::~TMainDialog()

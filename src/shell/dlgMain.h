@@ -24,6 +24,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QStandardItemModel;
 class QToolBar;
+class TActionList;
 class TFormCustom;
 class TInstanceEndpoint;
 class TTabStrip;
@@ -78,6 +79,13 @@ public:
     TStatusPanels ShownStatusPanels() const;
     static TFormCustom* FormOfPage(const TPageCustom* page);
 
+    // The command registry: every command of the window by its name.
+    TActionList& Actions() const { return *m_actions; }
+    // The named command; nullptr when it does not exist.
+    QAction* Action(QStringView name) const;
+    // Runs every command's update handler now (the idle update does it otherwise).
+    void UpdateActions();
+
     void OpenFileAt(const QString& fileName, int column, int line) override;
     void NewUntitledPage() override;
     void BringToFront() override;
@@ -91,6 +99,20 @@ private:
     TPageSource* CreateSourceWindow() override;
     void CreateControls();
     void FormCreate();
+    // The command groups, each in its own file; CreateActions calls them in this order before
+    // the menus and toolbars are built from the registry.
+    void CreateActions();
+    void CreateFileActions();   // dlgMainFile.cpp
+    void CreateEditActions();   // dlgMainEdit.cpp
+    void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
+    void CreateMenus();         // dlgMainMenus.cpp (menu bar, toolbars, their layout)
+
+    // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
+
+    // ---- View and window commands, status bar clicks (dlgMainView.cpp) ----
+
+    // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
+
     void InstallWindow(TFormCustom* form);
     void SubWindowActivated(QMdiSubWindow* window);
     void TabChosen(int index);
@@ -113,6 +135,7 @@ private:
     QStandardItemModel* m_windowList = nullptr;
     QItemSelectionModel* m_windowListSelection = nullptr;
     std::unique_ptr<TWindowViews> m_views;
+    TActionList* m_actions = nullptr; // a child
     TPageCollector& m_pages;
     THandOffReceiver m_receiver;
     TRecentFiles m_recentFiles;

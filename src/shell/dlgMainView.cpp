@@ -1,0 +1,7 @@
+#include "shell/dlgMain.h"
+
+#include "shell/wdgActionList.h"
+
+void TMainDialog::CreateViewActions()
+{
+}
