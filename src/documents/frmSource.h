@@ -110,6 +110,13 @@ public:
     // The ruler's visibility from the editor options, its columns from the editor's view.
     void UpdateRuler();
 
+signals:
+    // F8 without modifiers came up in the editor: the scheme menu is wanted at the screen's
+    // top-left corner.
+    void SchemeMenuRequested();
+    // The editor's popup menu is wanted at a screen position.
+    void EditorMenuRequested(const QPoint& globalPos);
+
 protected:
     QWidget* FocusControl() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,14 +4,21 @@
 #include "documents/frmSource.h"
 #include "documents/uBracketMatch.h"
 #include "documents/uFoldScanner.h"
+#include "documents/uPageSource.h"
 #include "documents/wdgRuler.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "options/uEditorOptions.h"
 #include "platform/wdgSourceEditor.h"
 
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QUrl>
+#include <algorithm>
 
 namespace
 {
@@ -19,6 +26,14 @@ namespace
 // document stays quick.
 constexpr qsizetype cPairSearchBytes = qsizetype(256) << 10;
 constexpr int cBookmarkCount = 10;
+
+bool HasLocalFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
 
 QChar CloserOf(QChar opener)
 {
@@ -45,6 +60,8 @@ void TFormSource::ConnectBehaviours()
     connect(m_foldTimer, &QTimer::timeout, this, &TFormSource::ContinueFoldScan);
     m_editor->SetOwnFoldLevels(true);
     m_editor->installEventFilter(this);
+    // Mouse presses and the popup menu's request reach the view port first.
+    m_editor->viewport()->installEventFilter(this);
 
     connect(m_editor, &TSourceEditor::HighlighterChanged, this, &TFormSource::SetFoldingRules);
     connect(m_editor, &TSourceEditor::FoldingSwitched, this, &TFormSource::RescanFolds);
@@ -75,7 +92,10 @@ void TFormSource::showEvent(QShowEvent* event)
 
 bool TFormSource::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_editor && event->type() == QEvent::KeyPress) {
+    // Only the editor and its view port are watched; whose event it is matters to none of these,
+    // and the editor must not be asked for its view port while it is being destroyed.
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (HandleKeyPress(key))
             return true;
@@ -83,6 +103,36 @@ bool TFormSource::eventFilter(QObject* watched, QEvent* event)
         // read again once the key has reached it.
         if (key->key() == Qt::Key_Insert)
             QMetaObject::invokeMethod(this, &TFormCustom::StatusChanged, Qt::QueuedConnection);
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F8 && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat())
+            emit SchemeMenuRequested();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        // A click starts a stream selection again.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            m_source->ColumnSelection())
+            m_source->SetColumnSelection(false);
+        break;
+    case QEvent::ContextMenu:
+        // The window's own menu replaces the one the editor control would show.
+        emit EditorMenuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        // Dropped files open as documents: ignored here, the drop goes on to the main window,
+        // which opens them. Dropped text still goes into the editor.
+        if (HasLocalFiles(static_cast<QDropEvent*>(event)->mimeData())) {
+            event->ignore();
+            return true;
+        }
+        break;
+    default:
+        break;
     }
     return TFormCustom::eventFilter(watched, event);
 }

@@ -438,6 +438,17 @@ void TPageSource::SetHighlighter(int index)
     GetApplicationOptions().Color().LoadScheme(index);
     m_buffer.SetHighlighter(index);
     m_highlighterIndex = index;
+    m_highlighted = true;
+}
+
+void TPageSource::SetHighlighted(bool on)
+{
+    if (on) {
+        SetHighlighter(m_highlighterIndex);
+        return;
+    }
+    m_buffer.SetHighlighter(-1);
+    m_highlighted = false;
 }
 
 void TPageSource::SetCharset(int charset)

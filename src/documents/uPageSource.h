@@ -72,8 +72,11 @@ public:
     QString LoadNote() const { return m_loadNote; }
 
     int HighlighterIndex() const { return m_highlighterIndex; }
-    // A negative index counts as 0.
+    // A negative index counts as 0. Switches highlighting on.
     void SetHighlighter(int index);
+    // Highlighting can be switched off and back on; the page keeps its scheme meanwhile.
+    bool IsHighlighted() const { return m_highlighted; }
+    void SetHighlighted(bool on);
     const TCharsetState& CharsetState() const { return m_charset; }
     TTextEncoding Encoding() const { return m_charset.Encoding(); }
     int Charset() const { return m_charset.Charset(); }
@@ -135,6 +138,7 @@ private:
     TEditorBuffer& m_buffer;
     TCharsetState m_charset;
     int m_highlighterIndex = 0;
+    bool m_highlighted = true;
     // Set by a load that could not be made lossless: the page must not overwrite its own file.
     bool m_protected = false;
     // The text is being replaced by a charset switch: keep the snapshot.

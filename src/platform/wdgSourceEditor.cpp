@@ -245,6 +245,7 @@ void TSourceEditor::EndLoad()
     AttachLexerToDocument();
     ApplySelectionMode();
     UpdateMargins();
+    m_bookmarkLines.fill(-1); // a new document has no marks
     emit DocumentReplaced();
 }
 
@@ -564,9 +565,23 @@ void TSourceEditor::SetLineBreakStyle(TLineBreakStyle style)
 // Bookmarks mark lines: the column of SetBookmark is not kept.
 bool TSourceEditor::IsBookmarkSet(int number) const
 {
+    return BookmarkLine(number) > 0;
+}
+
+// The menus ask for every bookmark whenever the program is idle, and once a line carries a mark
+// Scintilla finds a mark by walking every line: the line a bookmark was last seen on is tried
+// first, and a bookmark never set is not sought at all.
+int TSourceEditor::BookmarkLine(int number) const
+{
     if (number < 0 || number >= cBookmarkCount)
-        return false;
-    return Send(SCI_MARKERNEXT, 0, 1L << number) >= 0;
+        return 0;
+    int& seen = m_bookmarkLines[std::size_t(number)];
+    if (seen < 0)
+        return 0;
+    const long mask = 1L << number;
+    if (!(Send(SCI_MARKERGET, seen) & mask))
+        seen = int(Send(SCI_MARKERNEXT, 0, mask));
+    return seen + 1;
 }
 
 void TSourceEditor::SetBookmark(int number, int column, int line)
@@ -575,13 +590,17 @@ void TSourceEditor::SetBookmark(int number, int column, int line)
     if (number < 0 || number >= cBookmarkCount)
         return;
     Send(SCI_MARKERDELETEALL, number);
-    Send(SCI_MARKERADD, std::clamp(line, 1, LineCount()) - 1, number);
+    const int at = std::clamp(line, 1, LineCount()) - 1;
+    Send(SCI_MARKERADD, at, number);
+    m_bookmarkLines[std::size_t(number)] = at;
 }
 
 void TSourceEditor::ClearBookmark(int number)
 {
-    if (number >= 0 && number < cBookmarkCount)
-        Send(SCI_MARKERDELETEALL, number);
+    if (number < 0 || number >= cBookmarkCount)
+        return;
+    Send(SCI_MARKERDELETEALL, number);
+    m_bookmarkLines[std::size_t(number)] = -1;
 }
 
 void TSourceEditor::Focus()

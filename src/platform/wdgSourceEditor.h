@@ -151,6 +151,9 @@ public:
     int FoldLevel(int line) const;
     void ToggleFold(int line);
     bool IsLineShown(int line) const;
+    // Every outermost fold collapsed (its header line stays shown), or every fold opened.
+    void CollapseAllFolds();
+    void ExpandAllFolds();
 
     // Byte positions for the window's own token marks.
     enum TMarkKind { mkTokenAlone, mkTokenPair };
@@ -173,6 +176,8 @@ public:
     void InsertAtCaret(const QString& text);
     // The lowest bookmark number (0 to 9) on a line (1-based); -1 for none.
     int BookmarkOnLine(int line) const;
+    // The line (1-based) a bookmark is on; 0 when it is not set.
+    int BookmarkLine(int number) const;
 
     // Ruler geometry, in pixels of this widget: where column 1 starts (after the margins and the
     // horizontal scroll) and the width of a column.
@@ -254,6 +259,9 @@ private:
     QList<int> m_plainPaperStyles; // lexer styles drawn on the text background
     int m_numberDigits = 0;
     int m_pendingTopLine = 0; // the top line to show once word wrap has been redone
+    // The 0-based line each bookmark was last seen on; -1 for one that is not set. Edits move
+    // marks, so it is a hint to try first (see BookmarkLine).
+    mutable std::array<int, 10> m_bookmarkLines = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     std::array<bool, int(TEditorFlag::efGutterWrapGlyph) + 1> m_flags{};
     TFontSpec m_font;

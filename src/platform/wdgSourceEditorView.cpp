@@ -62,6 +62,32 @@ bool TSourceEditor::IsLineShown(int line) const
     return Send(SCI_GETLINEVISIBLE, line);
 }
 
+// SCI_FOLDALL would style the whole document first, which our own fold levels do not need.
+void TSourceEditor::CollapseAllFolds()
+{
+    const int lines = LineCount();
+    for (int line = 0; line < lines; ++line) {
+        const long level = Send(SCI_GETFOLDLEVEL, line);
+        if (!(level & SC_FOLDLEVELHEADERFLAG) ||
+            (level & SC_FOLDLEVELNUMBERMASK) != SC_FOLDLEVELBASE)
+            continue;
+        Send(SCI_SETFOLDEXPANDED, line, 0);
+        const int last = int(Send(SCI_GETLASTCHILD, line, -1));
+        if (last > line) {
+            Send(SCI_HIDELINES, line + 1, last);
+            line = last;
+        }
+    }
+}
+
+void TSourceEditor::ExpandAllFolds()
+{
+    for (long line = Send(SCI_CONTRACTEDFOLDNEXT, 0); line >= 0;
+         line = Send(SCI_CONTRACTEDFOLDNEXT, line + 1))
+        Send(SCI_SETFOLDEXPANDED, line, 1);
+    Send(SCI_SHOWLINES, 0, LineCount() - 1);
+}
+
 qint64 TSourceEditor::CaretPosition() const
 {
     return Send(SCI_GETCURRENTPOS);

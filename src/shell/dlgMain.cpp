@@ -12,15 +12,14 @@
 #include "shell/uHistory.h"
 #include "shell/uLanguage.h"
 #include "shell/uUtils.h"
-#include "shell/wdgLanguage.h"
 #include "shell/wdgActionList.h"
+#include "shell/wdgLanguage.h"
 #include "shell/wdgTabStrip.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -34,11 +33,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <exception>
-
-namespace
-{
-constexpr int cStrUntitled = 192;
-} // namespace
 
 TMainDialog::TMainDialog(TInstanceEndpoint* endpoint, QWidget* parent)
     : QMainWindow(parent)
@@ -75,6 +69,7 @@ void TMainDialog::UpdateActions()
 
 TMainDialog::~TMainDialog()
 {
+    SaveToolbarLayout();
     m_destroying = true;
     if (m_endpoint)
         m_endpoint->SetHandler({});
@@ -165,6 +160,7 @@ void TMainDialog::FormCreate()
     options.Color().LoadFilters();
 
     m_recentFiles.Load();
+    RestoreToolbarLayout();
 
     // "hwnd" names the running copy: its process id here. Bookkeeping only, so errors are ignored.
     try {
@@ -202,6 +198,7 @@ void TMainDialog::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
+    RestoreDockLayout();
 
     TGeneralOptions& general = GetApplicationOptions().General();
     TRegistry registry;
@@ -276,6 +273,7 @@ void TMainDialog::TabChosen(int index)
     TPageCustom* page = tsTabs->PageAt(index);
     if (!page)
         return;
+    const TWorkerPause pause(m_workers);
     m_pages.ShowPage(page);
     if (auto* editor = dynamic_cast<TPageEditor*>(page); editor && !editor->IsUntitled())
         QDir::setCurrent(QFileInfo(editor->GetFileName()).absolutePath());
@@ -349,68 +347,10 @@ QString TMainDialog::StatusText() const
     return lblStatusNote->text();
 }
 
-TPageEditor* TMainDialog::OpenFile(const QString& fileName)
-{
-    const int column = m_requestedColumn;
-    const int line = m_requestedLine;
-    m_requestedColumn = -1;
-    m_requestedLine = -1;
-    const QString path = ResolveFileName(fileName, QDir::currentPath());
-    if (path.isEmpty())
-        return nullptr;
-    bool created = false;
-    TPageEditor* page = m_pages.OpenFile(path, column, line, &created);
-    // A file that could not be loaded leaves its new page untitled and open: it takes a number
-    // as any untitled page does, so that no two pages read "Untitled-0".
-    if (page && created && page->IsUntitled() && page->GetUntitledNumber() == 0)
-        page->SetUntitledNumber(m_pages.AllocateUntitledNumber());
-    if (page)
-        m_pages.RefreshViews(page);
-    UpdateStatusBar();
-    Log(QStringLiteral("open\t%1\t%2\t%3").arg(path).arg(column).arg(line));
-    return page;
-}
-
 void TMainDialog::SetRequestedCaret(int column, int line)
 {
     m_requestedColumn = column;
     m_requestedLine = line;
-}
-
-bool TMainDialog::SaveAs(TPageEditor& page)
-{
-    QString proposed = page.GetFileName();
-    if (page.IsUntitled()) {
-        proposed = page.GetWordAtCaret();
-        if (proposed.size() < 3)
-            proposed = GetLanguage().Entry(cStrUntitled) + QLatin1Char('-') +
-                       QString::number(page.GetUntitledNumber());
-        const TGeneralOptions& general = GetApplicationOptions().General();
-        if (general.UseDefaultFolder() && !general.DefaultFolder().isEmpty())
-            proposed = QDir(general.DefaultFolder()).filePath(proposed);
-    }
-    QString name;
-    if (m_chooseSaveName) {
-        name = m_chooseSaveName(proposed);
-    } else {
-        QFileDialog dialog(this, QString(), proposed);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        if (auto* text = dynamic_cast<TPageSource*>(&page))
-            dialog.setDefaultSuffix(text->DefaultExtension());
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            name = dialog.selectedFiles().constFirst();
-    }
-    if (name.isEmpty() || !page.SaveToFile(name))
-        return false;
-    if (auto* text = dynamic_cast<TPageSource*>(&page))
-        text->SetHighlighter(GetHighlighters()
-                                 .SchemeForOpenedFile(text->GetFileName(), std::nullopt, false)
-                                 .value_or(0));
-    // The frame shows the whole name, which may change while the caption stays.
-    if (TFormCustom* form = FormOfPage(&page))
-        form->SetWindowCaption(page.Caption());
-    m_pages.RefreshViews(&page);
-    return true;
 }
 
 bool TMainDialog::CloseWindow(TPageCustom* page)
@@ -448,6 +388,7 @@ void TMainDialog::closeEvent(QCloseEvent* event)
     // Bookkeeping at exit: a failure here must never keep the program from closing.
     if (GetApplicationOptions().General().OpenLastFile())
         WriteLastOpenFiles(OpenedFileNames());
+    SaveDockLayout();
     for (const QPointer<TFormCustom>& form : std::as_const(forms))
         if (form)
             form->FinishClosing();

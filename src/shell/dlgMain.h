@@ -6,6 +6,8 @@
 // loads the option groups, the highlighter catalogue, the language and the recent files, and
 // keeps the last-open list.
 
+#include "shell/uAssociation.h"
+#include "shell/uBackgroundWorkers.h"
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
 #include "shell/uHistory.h"
@@ -13,6 +15,7 @@
 #include "shell/uStatusPanels.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -21,11 +24,14 @@
 class QItemSelectionModel;
 class QLabel;
 class QMdiArea;
+class QMenu;
 class QMdiSubWindow;
 class QStandardItemModel;
 class QToolBar;
+class QUrl;
 class TActionList;
 class TFormCustom;
+class TFormSource;
 class TInstanceEndpoint;
 class TTabStrip;
 class TWindowViews;
@@ -56,6 +62,24 @@ public:
     bool SaveAs(TPageEditor& page);
     // Replaces the Save dialog (tests).
     void SetSaveNameChooser(TSaveNameChooser chooser) { m_chooseSaveName = std::move(chooser); }
+    // The Open dialog's answer: the chosen files in order, and its read-only box.
+    struct TOpenChoice {
+        QStringList Files; // none: cancelled
+        bool ReadOnly = false;
+    };
+    // Asks for the files to open, starting in folder, with the dialog's filters.
+    using TOpenNamesChooser =
+        std::function<TOpenChoice(const QString& folder, const QStringList& filters)>;
+    // Replaces the Open dialog (tests).
+    void SetOpenNamesChooser(TOpenNamesChooser chooser) { m_chooseOpenNames = std::move(chooser); }
+    // Starts a program on its own, without waiting: New with "OnlyOne" off starts another copy.
+    using TProgramStarter = std::function<bool(const QString& program, const QStringList& args)>;
+    // Replaces the start of another copy (tests).
+    void SetProgramStarter(TProgramStarter starter) { m_startProgram = std::move(starter); }
+    // Replaces the runner of the desktop's association programs (tests).
+    void SetCommandRunner(TCommandRunner runner) { m_runCommand = std::move(runner); }
+    // The workers paused around every open, save and switch to an editor page.
+    TBackgroundWorkers& Workers() { return m_workers; }
     // Closes a page's window as the Close command does: the window-list entry before it (or the
     // first) comes up next. False when the close query kept it open.
     bool CloseWindow(TPageCustom* page);
@@ -102,16 +126,117 @@ private:
     // The command groups, each in its own file; CreateActions calls them in this order before
     // the menus and toolbars are built from the registry.
     void CreateActions();
-    void CreateFileActions();   // dlgMainFile.cpp
-    void CreateEditActions();   // dlgMainEdit.cpp
-    void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
-    void CreateMenus();         // dlgMainMenus.cpp (menu bar, toolbars, their layout)
+    void CreateFileActions(); // dlgMainFile.cpp
+    void CreateEditActions(); // dlgMainEdit.cpp
+    void CreateViewActions(); // dlgMainView.cpp (view and window commands, run-time menus)
+    void CreateMenus();       // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
+    void NewDocumentOrCopy();
+    bool SaveActivePage();
+    // Saves the modified editor pages, from the last child window to the first.
+    void SaveAllPages();
+    // Closes the child windows from the last to the first, except keep; stops at the first close
+    // query that keeps its window. False when one stayed open.
+    bool CloseAllWindows(TPageCustom* keep = nullptr);
+    void AssociateActiveExtension();
+    void EscapePressed();
+    // The Open dialog and what it chose (dlgMainFileOpen.cpp).
+    void OpenWithDialog();
+    QStringList OpenDialogFilters() const;
+    // Opens a file of the recent-files list; a missing one is reported and leaves the list.
+    void OpenRecentFile(const QString& fileName);
+    void RebuildRecentFilesMenu();
+    // Files dropped on the window, or on an editor, open in order; names of no file are skipped.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
+    // Drops on the window and double clicks on the empty area of the child windows.
+    void WatchFileDropsAndClicks();
+
+    QMenu* mnuRecentFiles = nullptr;
+    TOpenNamesChooser m_chooseOpenNames;
+    TProgramStarter m_startProgram;
+    TCommandRunner m_runCommand;
+    TBackgroundWorkers m_workers;
 
     // ---- View and window commands, status bar clicks (dlgMainView.cpp) ----
+public:
+    // The Full Screen command's state: bars hidden and the window filling the screen.
+    bool IsFullScreenMode() const { return m_fullScreen; }
+
+private:
+    void CreateEditorViewActions();  // dlgMainView.cpp
+    void CreateWindowActions();      // dlgMainWindowCommands.cpp
+    void CreateRunTimeMenus();       // dlgMainRunTimeMenus.cpp
+    void ConnectStatusPanelClicks(); // dlgMainStatusBar.cpp
+    // The active page's text window; nullptr for none or one that is closing.
+    TFormSource* ActiveSourceForm() const;
+    void ChangeFontSize(int delta);
+    // Window arrangements (dlgMainWindowCommands.cpp).
+    QList<QMdiSubWindow*> SubWindowsTopFirst() const;
+    void TileWindows(bool sideBySide);
+    void CascadeWindows();
+    void ArrangeWindowIcons();
+    void SetStayOnTop(bool on);
+    void ToggleFullScreen();
+    void LeaveFullScreen();
+    // Run-time menus and the text windows' requests (dlgMainRunTimeMenus.cpp).
+    QMenu* AddRunTimeMenu(const char* name, const QString& title);
+    void RebuildSchemeMenu();
+    void UpdateRunTimeMenuChecks();
+    void TextWindowActivated(QMdiSubWindow* window);
+    void ShowSchemeMenuAtScreenCorner();
+    void ShowEditorMenu(const QPoint& globalPos);
+    void PopUpAtPanel(QMenu* menu, QLabel* panel, bool above);
+
+    QMenu* subMenuCS = nullptr;
+    QMenu* subMenuCharset = nullptr;
+    QMenu* subMenuLine = nullptr;
+    QMenu* subMenuTBM = nullptr;
+    QMenu* subMenuGBM = nullptr;
+    QMenu* popEditor = nullptr;
+    bool m_fullScreen = false;
+    Qt::WindowStates m_fullScreenState;
+    QByteArray m_fullScreenGeometry;
+    QList<QPointer<QWidget>> m_fullScreenHidden; // the bars Full Screen hid
+    bool m_changingWindowFlags = false;          // the window is hidden to take new flags
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
+
+public:
+    // The tab strip's context menu; it pops up on a right click on the strip.
+    QMenu* TabStripMenu() const { return mnuTabStrip; }
+
+private:
+    void CreateTabStripActions();
+    void CreateToolbars();
+    void BuildMenuBar();
+    void CreateTabStripMenu();
+    void ShowTabStripMenu(const QPoint& position);
+    void RebuildWindowList();
+    void RebuildRelatedFiles();
+    // dlgMainToolbars.cpp
+    void SetActionIcons();
+    void CreateToolbarsMenu();
+    void AttachToolbarDropDowns();
+    void DockTabStrip(Qt::ToolBarArea area);
+    void FollowTabStripDock();
+    // The stored layouts, at the moments of the window's life: the toolbar layout ("Toolbars")
+    // is restored at creation and saved at destruction, the panel layout ("Dock\") restored at
+    // the first showing and saved at closing.
+    void RestoreToolbarLayout();
+    void SaveToolbarLayout();
+    void RestoreDockLayout();
+    void SaveDockLayout();
+    void ApplyLayoutState(const QByteArray& state, bool statusBarShown);
+
+    QMenu* mnuTabStrip = nullptr;
+    QMenu* mnuWindow = nullptr;
+    QMenu* sMenuToolbars = nullptr;
+    QList<QAction*> m_windowListItems;  // children of mnuWindow
+    QList<QAction*> m_relatedFileItems; // children of mnuTabStrip
+    // The highest serial of the stored layouts; each save takes the next, so the newer of the two
+    // is known at the first showing.
+    qint32 m_layoutSerial = 0;
 
     void InstallWindow(TFormCustom* form);
     void SubWindowActivated(QMdiSubWindow* window);

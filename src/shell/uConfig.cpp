@@ -94,7 +94,11 @@ bool ResetOldToolbarLayout(TRegistry& registry)
         registry.DeleteKey(root + bar + QStringLiteral("\\Buttons"));
     for (const QString& bar : {toolbars[1], toolbars[2], toolbars[0]})
         registry.DeleteKey(root + bar);
+    // The window framework's own layout: the panel layout holds the toolbars' places too, so it
+    // goes with them.
+    registry.DeleteKey(root + QStringLiteral("Dock"));
     registry.OpenKey(root, true);
+    registry.DeleteValue(QStringLiteral("Toolbars"));
     registry.DeleteValue(QStringLiteral("Reset"));
     registry.CloseKey();
     return true;

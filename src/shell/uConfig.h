@@ -32,8 +32,8 @@ QString InstallFolderFromLocation(const QString& stored, const QString& programF
 // The fallback install folder alone (what an empty "location" yields).
 QString DefaultInstallFolder(const QString& programFolder = {});
 
-// When the root value "Reset" exists: deletes the stored layouts of the old toolbars and the
-// value itself. Returns true when a reset was done.
+// When the root value "Reset" exists: deletes the stored layouts of the old toolbars, the window
+// layout ("Toolbars" and "Dock\") and the value itself. Returns true when a reset was done.
 bool ResetOldToolbarLayout(TRegistry& registry);
 
 // One running copy per user: the lock file and the local endpoint of the running copy live in a

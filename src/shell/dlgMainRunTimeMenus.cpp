@@ -1,0 +1,246 @@
+// TMainDialog: the menus whose items are made at run time (colour schemes, charsets, line breaks,
+// bookmarks), the text windows' popup menus, and the menu checks that follow the active page.
+// Each menu is a child of the window under the object name the language and the menu bar find it
+// by.
+
+#include "shell/dlgMain.h"
+
+#include "documents/frmSource.h"
+#include "documents/uCharset.h"
+#include "documents/uPageSource.h"
+#include "options/dmHL.h"
+#include "platform/wdgSourceEditor.h"
+#include "shell/wdgActionList.h"
+
+#include <QActionGroup>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+
+namespace
+{
+constexpr int cBookmarkCount = 10;
+constexpr TLineBreakStyle cLineBreakStyles[] = {lbDos, lbUnix, lbMac};
+
+// The editor popup's commands; nullptr stands for a separator.
+constexpr const char* cEditorMenuItems[] = {
+    "actEditUndo",  "actEditRedo",   nullptr, "actEditCut",       "actEditCopy",
+    "actEditPaste", "actEditDelete", nullptr, "actEditSelectAll",
+};
+
+// The charset menu's item of a page: UTF-8 and UTF-16 pages have items of their own.
+int CharsetItemOf(const TPageSource& page)
+{
+    switch (page.Encoding()) {
+    case teUTF8:
+        return cCharsetUTF8;
+    case teUTF16LE:
+    case teUTF16BE:
+        return cCharsetUTF16;
+    default:
+        return page.Charset();
+    }
+}
+
+// Checks the item whose data is value; every item is enabled only with a page.
+void CheckItem(const QMenu& menu, int value, bool withPage)
+{
+    for (QAction* item : menu.actions()) {
+        item->setEnabled(withPage);
+        item->setChecked(withPage && item->data().toInt() == value);
+    }
+}
+
+QActionGroup* ExclusiveGroup(QMenu* menu)
+{
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    return group;
+}
+} // namespace
+
+QMenu* TMainDialog::AddRunTimeMenu(const char* name, const QString& title)
+{
+    auto* menu = new QMenu(title, this);
+    menu->setObjectName(QLatin1String(name));
+    connect(menu, &QMenu::aboutToShow, this, &TMainDialog::UpdateRunTimeMenuChecks);
+    Actions().WatchMenu(menu);
+    return menu;
+}
+
+void TMainDialog::CreateRunTimeMenus()
+{
+    // Its items are made when it is first shown: the catalogue of this run is not known yet.
+    subMenuCS = AddRunTimeMenu("subMenuCS", QStringLiteral("&Color Scheme"));
+
+    subMenuCharset = AddRunTimeMenu("subMenuCharset", QStringLiteral("Char&set"));
+    QActionGroup* charsets = ExclusiveGroup(subMenuCharset);
+    for (int charset = 0; charset < cCharsetCount; ++charset) {
+        QAction* item = subMenuCharset->addAction(CharsetCaption(charset));
+        item->setCheckable(true);
+        item->setData(charset);
+        charsets->addAction(item);
+        connect(item, &QAction::triggered, this, [this, charset] {
+            if (TFormSource* form = ActiveSourceForm())
+                form->Page().SetCharset(charset);
+            UpdateRunTimeMenuChecks();
+            UpdateStatusBar();
+        });
+    }
+
+    subMenuLine = AddRunTimeMenu("subMenuLine", QStringLiteral("&Linebreak"));
+    QActionGroup* lineBreaks = ExclusiveGroup(subMenuLine);
+    for (const TLineBreakStyle style : cLineBreakStyles) {
+        QAction* item = subMenuLine->addAction(LineBreakStyleCaption(style));
+        item->setCheckable(true);
+        item->setData(int(style));
+        lineBreaks->addAction(item);
+        connect(item, &QAction::triggered, this, [this, style] {
+            if (TFormSource* form = ActiveSourceForm())
+                form->Page().SetLineBreakStyle(style);
+            UpdateRunTimeMenuChecks();
+            UpdateStatusBar();
+        });
+    }
+
+    // The bookmark items are commands, so that their shortcuts work with the menus closed; the
+    // language puts its captions on them by the number they carry.
+    subMenuTBM = AddRunTimeMenu("subMenuTBM", QStringLiteral("Toggle Bookmarks"));
+    subMenuGBM = AddRunTimeMenu("subMenuGBM", QStringLiteral("Goto Bookmarks"));
+    const auto enabledForText = [this](QAction& action) {
+        action.setEnabled(ActiveSourceForm() != nullptr);
+    };
+    for (int number = 0; number < cBookmarkCount; ++number) {
+        const Qt::Key digit = Qt::Key(Qt::Key_0 + number);
+        QAction* toggle = Actions().Add(
+            QStringLiteral("actToggleBookmark%1").arg(number).toLatin1().constData(),
+            QStringLiteral("Toggle Bookmark %1").arg(number),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | digit),
+            [this, number] {
+                TFormSource* form = ActiveSourceForm();
+                if (!form)
+                    return;
+                TPageSource& page = form->Page();
+                if (page.IsBookmarkSet(number))
+                    page.ClearBookmark(number);
+                else
+                    page.SetBookmark(number, page.CaretColumn(), page.CaretLine());
+            },
+            enabledForText);
+        toggle->setData(number);
+        subMenuTBM->addAction(toggle);
+
+        QAction* go = Actions().Add(
+            QStringLiteral("actGotoBookmark%1").arg(number).toLatin1().constData(),
+            QStringLiteral("Goto Bookmark %1").arg(number), QKeySequence(Qt::CTRL | digit),
+            [this, number] {
+                TFormSource* form = ActiveSourceForm();
+                if (!form)
+                    return;
+                if (const int line = form->Editor().BookmarkLine(number); line > 0)
+                    form->Page().GoToLine(line);
+            },
+            [this, number](QAction& action) {
+                const TFormSource* form = ActiveSourceForm();
+                action.setEnabled(form && form->Page().IsBookmarkSet(number));
+            });
+        go->setData(number);
+        subMenuGBM->addAction(go);
+    }
+
+    popEditor = new QMenu(this);
+    popEditor->setObjectName(QStringLiteral("popEditor"));
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMainDialog::TextWindowActivated);
+}
+
+// One item for each scheme of the catalogue, by position; made again only when the catalogue
+// differs from the items.
+void TMainDialog::RebuildSchemeMenu()
+{
+    const TdmHighlighters& highlighters = GetHighlighters();
+    const QList<QAction*> items = subMenuCS->actions();
+    bool same = items.size() == highlighters.Count();
+    for (qsizetype i = 0; same && i < items.size(); ++i)
+        same = items[i]->text() == highlighters.Entry(int(i)).Name;
+    if (same)
+        return;
+    qDeleteAll(subMenuCS->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+    subMenuCS->clear();
+    QActionGroup* schemes = ExclusiveGroup(subMenuCS);
+    for (int position = 0; position < highlighters.Count(); ++position) {
+        QAction* item = subMenuCS->addAction(highlighters.Entry(position).Name);
+        item->setCheckable(true);
+        item->setData(position);
+        schemes->addAction(item);
+        connect(item, &QAction::triggered, this, [this, position] {
+            if (TFormSource* form = ActiveSourceForm())
+                form->Page().SetHighlighter(position);
+            UpdateRunTimeMenuChecks();
+            UpdateStatusBar();
+        });
+    }
+}
+
+void TMainDialog::UpdateRunTimeMenuChecks()
+{
+    RebuildSchemeMenu();
+    const TFormSource* form = ActiveSourceForm();
+    const TPageSource* page = form ? &form->Page() : nullptr;
+    CheckItem(*subMenuCS, page ? page->HighlighterIndex() : -1, page);
+    CheckItem(*subMenuCharset, page ? CharsetItemOf(*page) : -1, page);
+    CheckItem(*subMenuLine, page ? int(page->LineBreakStyle()) : -1, page);
+}
+
+void TMainDialog::TextWindowActivated(QMdiSubWindow* window)
+{
+    if (m_destroying)
+        return;
+    if (auto* form = window ? qobject_cast<TFormSource*>(window->widget()) : nullptr) {
+        connect(form, &TFormSource::SchemeMenuRequested, this,
+                &TMainDialog::ShowSchemeMenuAtScreenCorner, Qt::UniqueConnection);
+        connect(form, &TFormSource::EditorMenuRequested, this, &TMainDialog::ShowEditorMenu,
+                Qt::UniqueConnection);
+    }
+    UpdateRunTimeMenuChecks();
+    Actions().ScheduleUpdate();
+}
+
+void TMainDialog::ShowSchemeMenuAtScreenCorner()
+{
+    UpdateRunTimeMenuChecks();
+    subMenuCS->popup(screen()->geometry().topLeft());
+}
+
+// The commands that exist of the popup's list; no separator at either end or twice in a row.
+void TMainDialog::ShowEditorMenu(const QPoint& globalPos)
+{
+    popEditor->clear();
+    bool separatorDue = false;
+    for (const char* name : cEditorMenuItems) {
+        if (!name) {
+            separatorDue = !popEditor->isEmpty();
+            continue;
+        }
+        QAction* action = Action(QString::fromLatin1(name));
+        if (!action)
+            continue;
+        if (separatorDue)
+            popEditor->addSeparator();
+        separatorDue = false;
+        popEditor->addAction(action);
+    }
+    if (popEditor->isEmpty())
+        return;
+    Actions().UpdateAll();
+    popEditor->popup(globalPos);
+}
+
+void TMainDialog::PopUpAtPanel(QMenu* menu, QLabel* panel, bool above)
+{
+    QPoint at = panel->mapToGlobal(QPoint(0, 0));
+    if (above)
+        at.ry() -= menu->sizeHint().height();
+    menu->popup(at);
+}

@@ -1,0 +1,311 @@
+// The main window's toolbars beyond their contents: pictures, View > Toolbars, drop-downs, the tab
+// strip's dock and the stored window layout.
+
+#include "shell/dlgMain.h"
+
+#include "platform/uSettingsStore.h"
+#include "shell/uConfig.h"
+#include "shell/uLanguage.h"
+#include "shell/uMenuLayout.h"
+#include "shell/wdgActionList.h"
+#include "shell/wdgTabStrip.h"
+
+#include <QIcon>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <limits>
+#include <optional>
+
+namespace
+{
+// The desktop theme's picture of a command, else the style's own where it has a fitting one
+// (SP_CustomBase: none). A command without a picture shows its caption on a toolbar.
+struct TActionIcon {
+    const char* Action;
+    const char* Theme;
+    QStyle::StandardPixmap Standard;
+};
+constexpr QStyle::StandardPixmap cNoStandard = QStyle::SP_CustomBase;
+constexpr TActionIcon cActionIcons[] = {
+    {"actFileNew", "document-new", QStyle::SP_FileIcon},
+    {"actFileOpen", "document-open", QStyle::SP_DialogOpenButton},
+    {"actFileSave", "document-save", QStyle::SP_DialogSaveButton},
+    {"actFileSaveAs", "document-save-as", cNoStandard},
+    {"actFileSaveAll", "document-save-all", cNoStandard},
+    {"actFileClose", "document-close", QStyle::SP_DialogCloseButton},
+    {"actFileCloseAll", "window-close", cNoStandard},
+    {"actFileStat", "document-properties", cNoStandard},
+    {"actFilePrint", "document-print", cNoStandard},
+    {"actFilePrintPreview", "document-print-preview", cNoStandard},
+    {"actFileExit", "application-exit", cNoStandard},
+    {"actOpenContainFolder", "folder-open", QStyle::SP_DirOpenIcon},
+    {"actEditUndo", "edit-undo", QStyle::SP_ArrowBack},
+    {"actEditRedo", "edit-redo", QStyle::SP_ArrowForward},
+    {"actEditCut", "edit-cut", cNoStandard},
+    {"actEditCopy", "edit-copy", cNoStandard},
+    {"actEditPaste", "edit-paste", cNoStandard},
+    {"actEditDelete", "edit-delete", QStyle::SP_TrashIcon},
+    {"actEditSelectAll", "edit-select-all", cNoStandard},
+    {"actEditSort", "view-sort-ascending", cNoStandard},
+    {"actEditCalc", "accessories-calculator", cNoStandard},
+    {"actEditFind", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"actEditReplace", "edit-find-replace", cNoStandard},
+    {"actEditGotoLine", "go-jump", cNoStandard},
+    {"actFormatUpperCase", "format-text-uppercase", cNoStandard},
+    {"actFormatLowerCase", "format-text-lowercase", cNoStandard},
+    {"actFormatOptions", "preferences-system", QStyle::SP_FileDialogDetailedView},
+    {"actFormatOptionsEditor", "preferences-desktop-font", cNoStandard},
+    {"actFormatSpellChecker", "tools-check-spelling", cNoStandard},
+    {"actFormatFullScreen", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
+    {"actViewIncFont", "zoom-in", cNoStandard},
+    {"actViewDecFont", "zoom-out", cNoStandard},
+    {"actViewRuler", "measure", cNoStandard},
+    {"actProjectAdd", "list-add", cNoStandard},
+    {"actProjectRemove", "list-remove", cNoStandard},
+    {"actHelpTessary", "help-contents", QStyle::SP_DialogHelpButton},
+    {"actHelpAbout", "help-about", QStyle::SP_MessageBoxInformation},
+    {"actHTMLBrowse", "internet-web-browser", cNoStandard},
+    {"actHTMLBold", "format-text-bold", cNoStandard},
+    {"actHTMLItalic", "format-text-italic", cNoStandard},
+    {"actHTMLUnderline", "format-text-underline", cNoStandard},
+    {"actHTMLAlignLeft", "format-justify-left", cNoStandard},
+    {"actHTMLAlignCenter", "format-justify-center", cNoStandard},
+    {"actHTMLAlignRight", "format-justify-right", cNoStandard},
+    {"actHTMLAlignJustify", "format-justify-fill", cNoStandard},
+    {"actHTMLIndents", "format-indent-more", cNoStandard},
+};
+
+// Commands that no icon theme pictures get a glyph drawn in the text colour, so that the view
+// toolbar stays narrow.
+struct TGlyphIcon {
+    const char* Action;
+    const char16_t* Glyph;
+};
+constexpr TGlyphIcon cGlyphIcons[] = {
+    {"actFormatWordWrap", u"\u21B5"},
+    {"actViewRuler", u"\u2502\u2506"},
+    {"actFormatShowGutter", u"\u258F\u2261"},
+    {"actFormatLineNum", u"12"},
+    {"actViewCodeFolding", u"\u229F"},
+    {"actViewIndentGuides", u"\u250A\u2261"},
+    {"actFormatSpecChar", u"\u00B6"},
+    {"actFormatAutoDown", u"\u2192|"},
+    {"actHighlighter", u"Aa"},
+    {"actFormatAlwaysTop", u"\u2912"},
+    {"actFormatColumnMode", u"\u25A6"},
+};
+
+QIcon GlyphIcon(const QString& glyph, const QPalette& palette)
+{
+    QIcon icon;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
+        QPixmap pixmap(48, 48);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        QFont font = painter.font();
+        font.setPixelSize(glyph.size() > 1 ? 24 : 34);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(palette.color(group, QPalette::WindowText));
+        painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+        painter.end();
+        icon.addPixmap(pixmap, group == QPalette::Active ? QIcon::Normal : QIcon::Disabled);
+    }
+    return icon;
+}
+
+constexpr char cToolbarsValue[] = "Toolbars";
+constexpr char cDockKey[] = "Dock\\";
+constexpr char cDockValue[] = "State";
+// The toggle's data: the bar it shows or hides.
+constexpr char cToggledProperty[] = "toggledBar";
+
+QString DockKey()
+{
+    return SettingsRoot() + QLatin1String(cDockKey);
+}
+
+// A stored layout; nullopt when there is none or it is not one the window wrote.
+std::optional<TWindowLayout> ReadLayout(const QString& key, const char* name)
+{
+    try {
+        TRegistry registry;
+        if (!registry.OpenKeyReadOnly(key))
+            return std::nullopt;
+        return DecodeWindowLayout(registry.ReadString(QLatin1String(name)));
+    } catch (const ERegistryError&) {
+        return std::nullopt;
+    }
+}
+
+// Layout bookkeeping never keeps the window from opening or closing: errors are ignored.
+void WriteLayout(const QString& key, const char* name, const TWindowLayout& layout)
+{
+    try {
+        TRegistry registry;
+        if (registry.OpenKey(key, true)) {
+            registry.WriteString(QLatin1String(name), EncodeWindowLayout(layout));
+            registry.CloseKey();
+        }
+    } catch (const ERegistryError&) {
+    }
+}
+} // namespace
+
+void TMainDialog::SetActionIcons()
+{
+    // Desktops without a full icon theme of their own (a bare X session) still find the common
+    // pictures in the Adwaita set, which the install scripts bring.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    for (const TActionIcon& icon : cActionIcons) {
+        QAction* action = m_actions->Find(QString::fromLatin1(icon.Action));
+        if (!action || !action->icon().isNull())
+            continue;
+        const QIcon fallback =
+            icon.Standard == cNoStandard ? QIcon() : style()->standardIcon(icon.Standard);
+        action->setIcon(QIcon::fromTheme(QLatin1String(icon.Theme), fallback));
+    }
+    for (const TGlyphIcon& glyph : cGlyphIcons) {
+        QAction* action = m_actions->Find(QString::fromLatin1(glyph.Action));
+        if (action && action->icon().isNull())
+            action->setIcon(GlyphIcon(QString::fromUtf16(glyph.Glyph), palette()));
+    }
+}
+
+void TMainDialog::CreateToolbarsMenu()
+{
+    sMenuToolbars = new QMenu(LanguageText(AssignedCaption(u"sMenuToolbars"), GetLanguage()), this);
+    sMenuToolbars->setObjectName(QStringLiteral("sMenuToolbars"));
+    for (const TToolbarToggle& toggle : ToolbarToggles()) {
+        QWidget* bar = nullptr;
+        QAction* action = nullptr;
+        if (toggle.Toolbar) {
+            auto* toolbar =
+                findChild<QToolBar*>(QLatin1String(toggle.Toolbar), Qt::FindDirectChildrenOnly);
+            if (!toolbar)
+                continue;
+            bar = toolbar;
+            action = toolbar->toggleViewAction();
+        } else {
+            bar = statusBar();
+            action = new QAction(
+                LanguageText(AssignedCaption(QString::fromLatin1(toggle.Name)), GetLanguage()),
+                sMenuToolbars);
+            action->setCheckable(true);
+            connect(action, &QAction::triggered, bar, &QWidget::setVisible);
+        }
+        action->setObjectName(QLatin1String(toggle.Name));
+        action->setProperty(cToggledProperty, QVariant::fromValue<QObject*>(bar));
+        sMenuToolbars->addAction(action);
+    }
+    // A bar hidden before the window first showed never told its toggle.
+    connect(sMenuToolbars, &QMenu::aboutToShow, this, [this] {
+        for (QAction* action : sMenuToolbars->actions())
+            if (auto* bar =
+                    qobject_cast<QWidget*>(action->property(cToggledProperty).value<QObject*>()))
+                action->setChecked(!bar->isHidden());
+    });
+}
+
+void TMainDialog::AttachToolbarDropDowns()
+{
+    QAction* open = m_actions->Find(u"actFileOpen");
+    QAction* reopen = m_actions->Find(u"actUpdReopen");
+    auto* recent = findChild<QMenu*>(QStringLiteral("mnuRecentFiles"));
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            if (!button)
+                continue;
+            if (action->menu<QMenu*>()) {
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+            } else if (action == open && recent) {
+                // The recent files drop down from Open while there are any (Reopen is enabled
+                // exactly then).
+                const auto follow = [button = QPointer<QToolButton>(button), recent, reopen] {
+                    if (!button)
+                        return;
+                    const bool any = !reopen || reopen->isEnabled();
+                    button->setMenu(any ? recent : nullptr);
+                    button->setPopupMode(any ? QToolButton::MenuButtonPopup
+                                             : QToolButton::DelayedPopup);
+                };
+                follow();
+                // Not in the button's context: a button drops every connection of an action it
+                // stops showing, and the recent files' menu shows through Reopen.
+                if (reopen)
+                    connect(reopen, &QAction::changed, this, follow);
+            }
+        }
+    }
+}
+
+void TMainDialog::DockTabStrip(Qt::ToolBarArea area)
+{
+    // A row of its own, the one nearest the documents.
+    addToolBarBreak(area);
+    addToolBar(area, tbTabStrip);
+    FollowTabStripDock();
+}
+
+void TMainDialog::FollowTabStripDock()
+{
+    tsTabs->setShape(toolBarArea(tbTabStrip) == Qt::BottomToolBarArea ? QTabBar::RoundedSouth
+                                                                      : QTabBar::RoundedNorth);
+    UpdateTabStripVisibility();
+}
+
+void TMainDialog::ApplyLayoutState(const QByteArray& state, bool statusBarShown)
+{
+    // A state the framework cannot read leaves the layout as it was, status bar included.
+    if (!restoreState(state))
+        return;
+    statusBar()->setVisible(statusBarShown);
+    FollowTabStripDock();
+}
+
+void TMainDialog::RestoreToolbarLayout()
+{
+    const std::optional<TWindowLayout> toolbars = ReadLayout(SettingsRoot(), cToolbarsValue);
+    const std::optional<TWindowLayout> dock = ReadLayout(DockKey(), cDockValue);
+    m_layoutSerial = std::max({0, toolbars ? toolbars->Serial : 0, dock ? dock->Serial : 0});
+    if (!toolbars)
+        return;
+    restoreGeometry(toolbars->Geometry);
+    ApplyLayoutState(toolbars->State, toolbars->StatusBarShown);
+}
+
+void TMainDialog::RestoreDockLayout()
+{
+    // Both stores hold the whole state; the panels exist only now. The newer one wins: a window
+    // that was destroyed without closing saved its toolbars, not its panels.
+    const std::optional<TWindowLayout> dock = ReadLayout(DockKey(), cDockValue);
+    const std::optional<TWindowLayout> toolbars = ReadLayout(SettingsRoot(), cToolbarsValue);
+    const std::optional<TWindowLayout>& newer =
+        dock && (!toolbars || dock->Serial >= toolbars->Serial) ? dock : toolbars;
+    if (newer)
+        ApplyLayoutState(newer->State, newer->StatusBarShown);
+}
+
+void TMainDialog::SaveDockLayout()
+{
+    if (m_layoutSerial < std::numeric_limits<qint32>::max())
+        ++m_layoutSerial;
+    WriteLayout(DockKey(), cDockValue,
+                {m_layoutSerial, saveGeometry(), saveState(), !statusBar()->isHidden()});
+}
+
+void TMainDialog::SaveToolbarLayout()
+{
+    if (m_layoutSerial < std::numeric_limits<qint32>::max())
+        ++m_layoutSerial;
+    WriteLayout(SettingsRoot(), cToolbarsValue,
+                {m_layoutSerial, saveGeometry(), saveState(), !statusBar()->isHidden()});
+}
