@@ -9,7 +9,37 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <Qsci/qsciscintillabase.h>
 #include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+// TESSARY_BENCH_QUIT_AFTER_PAINT set (to anything): the program ends as soon as a document's text
+// area has been painted for the first time, so that bench/startup can time the start-up from the
+// outside. The exit is queued so that the paint is finished and flushed to the screen first, and
+// it skips the teardown (window, history and settings are not saved), which is no part of a
+// start-up.
+class TExitAfterFirstPaint : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !m_exiting) {
+            const auto* editor = qobject_cast<QsciScintillaBase*>(watched->parent());
+            if (editor && watched == editor->viewport()) {
+                m_exiting = true;
+                QMetaObject::invokeMethod(
+                    qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    bool m_exiting = false;
+};
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,6 +80,10 @@ int main(int argc, char** argv)
     TInstanceEndpoint instance;
     if (!OnlyOneCheck(instance, QCoreApplication::applicationFilePath(), arguments))
         return 0;
+
+    TExitAfterFirstPaint exitAfterPaint;
+    if (qEnvironmentVariableIsSet("TESSARY_BENCH_QUIT_AFTER_PAINT"))
+        app.installEventFilter(&exitAfterPaint);
 
     int result = 0;
     {
