@@ -10,6 +10,7 @@
 
 #include "documents/uPageEditor.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -104,7 +105,9 @@ public:
     void SetFoldingRules(int schemePosition);
     // Documents above this size get their first fold scan in slices while the program is idle.
     void SetFoldSliceBytes(qsizetype bytes) { m_foldSliceBytes = bytes; }
-    bool FoldScanPending() const { return m_foldScanned >= 0; }
+    // True until every line's level is shown: a first scan in slices, or the lines after an
+    // edit that were left for idle time.
+    bool FoldScanPending() const;
     // The bracket-pair marks for the caret as it is now; every caret move calls it.
     void UpdateBracketHighlight();
     // The ruler's visibility from the editor options, its columns from the editor's view.
@@ -128,6 +131,9 @@ private:
     void RescanFolds();
     void FoldEdited(int firstLine, int linesAdded, bool exact);
     void ContinueFoldScan();
+    void ShowPendingFoldLevels();
+    void FinishFoldLevels();
+    std::function<QByteArrayView(int line)> FoldTextFrom() const;
     void ShowFoldLevels(const TFoldLineRange& range);
     // Keys, brackets, bookmarks and the ruler (frmSourceEditing.cpp).
     bool HandleKeyPress(QKeyEvent* event);

@@ -25,6 +25,9 @@ namespace
 // The partner of a bracket is sought this far from it at most, so that a caret move in a huge
 // document stays quick.
 constexpr qsizetype cPairSearchBytes = qsizetype(256) << 10;
+// Beyond the search's reach on either side: the token at the caret may start before it.
+constexpr qsizetype cPairWindowSlack = 4096;
+constexpr qsizetype cPairStyleChunk = qsizetype(16) << 10;
 constexpr int cBookmarkCount = 10;
 
 bool HasLocalFiles(const QMimeData* data)
@@ -33,6 +36,14 @@ bool HasLocalFiles(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+// As the bracket matcher tells words: bytes of multi-byte characters are word bytes.
+bool IsWordByte(char c)
+{
+    const auto u = uchar(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
+           u >= 0x80;
 }
 
 QChar CloserOf(QChar opener)
@@ -78,6 +89,9 @@ void TFormSource::ConnectBehaviours()
     connect(m_editor, &TSourceEditor::DocumentReplaced, this, &TFormCustom::StatusChanged);
     connect(m_editor, &TSourceEditor::HighlighterChanged, this, &TFormCustom::StatusChanged);
     connect(m_editor, &TSourceEditor::HorizontallyScrolled, this, &TFormSource::UpdateRuler);
+    connect(m_editor, &TSourceEditor::VerticallyScrolled, this,
+            &TFormSource::ShowPendingFoldLevels);
+    connect(m_editor, &TSourceEditor::FoldLevelsWanted, this, &TFormSource::FinishFoldLevels);
     connect(m_editor, &TSourceEditor::BookmarkMarginClicked, this,
             &TFormSource::BookmarkMarginClicked);
     connect(m_ruler, &TRuler::ColumnPicked, this, &TFormSource::RulerColumnPicked);
@@ -111,12 +125,16 @@ bool TFormSource::eventFilter(QObject* watched, QEvent* event)
             emit SchemeMenuRequested();
         break;
     }
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        // A click in the fold margin folds from the levels of the lines below.
+        if (watched != m_editor && mouse->position().x() < m_editor->ColumnOrigin())
+            FinishFoldLevels();
         // A click starts a stream selection again.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            m_source->ColumnSelection())
+        if (mouse->button() == Qt::LeftButton && m_source->ColumnSelection())
             m_source->SetColumnSelection(false);
         break;
+    }
     case QEvent::ContextMenu:
         // The window's own menu replaces the one the editor control would show.
         emit EditorMenuRequested(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -216,17 +234,39 @@ void TFormSource::UpdateBracketHighlight()
         return;
     }
     const qint64 caret = m_editor->CaretPosition();
-    m_editor->EnsureStyledTo(caret + cPairSearchBytes);
-    const auto quoted = [this](qsizetype at) {
-        const int style = m_editor->StyleAt(at);
+    const qint64 size = m_editor->Utf8Length();
+    const bool lineStart =
+        caret == 0 || m_editor->ByteAt(caret - 1) == '\n' || m_editor->ByteAt(caret - 1) == '\r';
+    if (!m_matcher->MayBePartOfToken(caret < size ? m_editor->ByteAt(caret) : '\0') &&
+        (lineStart || !m_matcher->MayBePartOfToken(m_editor->ByteAt(caret - 1)))) {
+        m_pairRepaint = false;
+        return;
+    }
+    // The text the search can reach, in place and not cut inside a word.
+    qint64 from = std::max<qint64>(0, caret - cPairSearchBytes - cPairWindowSlack);
+    qint64 to = std::min(size, caret + cPairSearchBytes + cPairWindowSlack);
+    while (from > 0 && IsWordByte(m_editor->ByteAt(from - 1)))
+        --from;
+    while (to < size && IsWordByte(m_editor->ByteAt(to)))
+        ++to;
+    const QByteArrayView text = m_editor->Utf8Range(from, to);
+    // The lexer styles as far as the search has gone, a chunk at a time.
+    qint64 styled = -1;
+    const auto quoted = [&](qsizetype at) {
+        const qint64 position = from + at;
+        if (position >= styled) {
+            m_editor->EnsureStyledTo(position + cPairStyleChunk);
+            styled = position + cPairStyleChunk;
+        }
+        const int style = m_editor->StyleAt(position);
         return style >= 0 && size_t(style) < m_quotedStyles.size() && m_quotedStyles[size_t(style)];
     };
-    const auto found = m_matcher->Find(m_editor->Utf8Text(), caret, quoted);
+    const auto found = m_matcher->Find(text, caret - from, quoted);
     if (found) {
         const auto kind = found->Partner ? TSourceEditor::mkTokenPair : TSourceEditor::mkTokenAlone;
-        m_editor->AddMark(kind, found->Token.Start, found->Token.Length);
+        m_editor->AddMark(kind, from + found->Token.Start, found->Token.Length);
         if (found->Partner)
-            m_editor->AddMark(kind, found->Partner->Start, found->Partner->Length);
+            m_editor->AddMark(kind, from + found->Partner->Start, found->Partner->Length);
     }
     m_pairRepaint = false;
 }

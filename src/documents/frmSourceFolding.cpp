@@ -7,7 +7,19 @@
 #include "platform/wdgSourceEditor.h"
 
 #include <QTimer>
+#include <climits>
 #include <span>
+
+namespace
+{
+// An edit scans and shows the levels this many lines past the last one shown; the lines after
+// them follow while the program is idle, so that an unbalanced brace costs what is on screen.
+constexpr int cFoldMarginLines = 500;
+// Lines scanned and shown in one slice of idle time.
+constexpr int cFoldResumeLines = 8000;
+// Idle time starts this long after the last edit: not between two keys of a burst of typing.
+constexpr int cFoldIdleDelayMs = 150;
+} // namespace
 
 void TFormSource::SetFoldingRules(int schemePosition)
 {
@@ -38,13 +50,54 @@ void TFormSource::RescanFolds()
         return;
     }
     m_foldScanned = 0;
-    m_foldTimer->start();
+    m_foldTimer->start(0);
+}
+
+bool TFormSource::FoldScanPending() const
+{
+    return m_foldScanned >= 0 || m_foldScanner->PendingLine() >= 0;
+}
+
+TFoldScanner::TTextFromLine TFormSource::FoldTextFrom() const
+{
+    return [this](int line) {
+        return m_editor->Utf8Range(m_editor->LinePosition(line), m_editor->Utf8Length());
+    };
+}
+
+// Lines a stopped rescan has not reached yet that are shown (or nearly) now.
+void TFormSource::ShowPendingFoldLevels()
+{
+    const int pending = m_foldScanner->PendingLine();
+    if (pending < 0 || m_foldScanned >= 0 || !FoldingActive())
+        return;
+    const int last = m_editor->LastShownLine();
+    if (pending <= last + cFoldMarginLines / 2)
+        ShowFoldLevels(m_foldScanner->Resume(FoldTextFrom(), last + cFoldMarginLines));
+}
+
+// Fold and unfold find a region's end from the levels below it: they must all be exact.
+void TFormSource::FinishFoldLevels()
+{
+    if (m_foldScanned >= 0 || !FoldingActive())
+        return;
+    while (m_foldScanner->PendingLine() >= 0)
+        ShowFoldLevels(m_foldScanner->Resume(FoldTextFrom(), INT_MAX));
 }
 
 // One slice of a big document: the scan goes on from the last line it reached, on a text that
 // ends after a line break, so that the last line seen is the empty one the next slice starts.
 void TFormSource::ContinueFoldScan()
 {
+    if (m_foldScanned < 0 && m_foldScanner->PendingLine() >= 0 && FoldingActive()) {
+        const int pending = m_foldScanner->PendingLine();
+        ShowFoldLevels(m_foldScanner->Resume(FoldTextFrom(), pending + cFoldResumeLines));
+        if (m_foldScanner->PendingLine() >= 0)
+            m_foldTimer->start(0);
+        else
+            m_foldTimer->stop();
+        return;
+    }
     if (m_foldScanned < 0 || !FoldingActive()) {
         m_foldTimer->stop();
         m_foldScanned = -1;
@@ -86,7 +139,11 @@ void TFormSource::FoldEdited(int firstLine, int linesAdded, bool exact)
         RescanFolds();
         return;
     }
-    ShowFoldLevels(m_foldScanner->Update(m_editor->Utf8Text(), firstLine, linesAdded));
+    const int editEnd = firstLine + std::max(linesAdded, 0);
+    const int limit = std::max(m_editor->LastShownLine(), editEnd) + cFoldMarginLines;
+    ShowFoldLevels(m_foldScanner->Update(FoldTextFrom(), firstLine, linesAdded, limit));
+    if (m_foldScanner->PendingLine() >= 0)
+        m_foldTimer->start(cFoldIdleDelayMs);
 }
 
 void TFormSource::ShowFoldLevels(const TFoldLineRange& range)

@@ -67,6 +67,17 @@ TBracketMatcher::TBracketMatcher(const QList<TMatchingPair>& pairs, bool keyword
                 m_entries.push_back({text, open, pair.Class, ignoreCase});
         }
     }
+    for (const TEntry& entry : m_entries) {
+        // A keyword token is a whole word: any word byte may be part of one.
+        if (entry.Class == TMatchingPair::tcKeyword)
+            for (int b = 0; b < 256; ++b)
+                m_tokenBytes[size_t(b)] = m_tokenBytes[size_t(b)] || IsWord(char(b));
+        for (const char c : entry.Text) {
+            m_tokenBytes[uchar(c)] = true;
+            if (entry.IgnoreCase && c >= 'a' && c <= 'z')
+                m_tokenBytes[uchar(c - ('a' - 'A'))] = true;
+        }
+    }
 }
 
 TBracketMatcher TBracketMatcher::ForScheme(const QString& schemeName)

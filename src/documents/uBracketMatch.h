@@ -15,6 +15,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -48,6 +49,8 @@ public:
     static TBracketMatcher ForScheme(const QString& schemeName);
 
     bool IsEmpty() const { return m_entries.empty(); }
+    // False when no token can cover a byte: a caret between two such bytes has no partner.
+    bool MayBePartOfToken(char byte) const { return m_tokenBytes[uchar(byte)]; }
     // The farthest the partner is sought from the token, in bytes; -1 (the default): no limit.
     void SetSearchLimit(qsizetype bytes) { m_searchLimit = bytes; }
 
@@ -89,4 +92,5 @@ private:
     std::vector<TEntry> m_entries;
     bool m_keywordsIgnoreCase;
     qsizetype m_searchLimit = -1;
+    std::array<bool, 256> m_tokenBytes{}; // bytes some pair text holds
 };

@@ -15,6 +15,37 @@
 // TLineBreakStyle comes with the encodings.
 #include "documents/uCharset.h"
 
+// The characters of UTF-8 text and those of them beyond the 16-bit range (two UTF-16 units
+// each), counted by lead bytes without decoding.
+struct TUtf8Counts {
+    qint64 Characters = 0;
+    qint64 Supplementary = 0;
+
+    qint64 Utf16Units() const { return Characters + Supplementary; }
+    static TUtf8Counts Of(QByteArrayView utf8)
+    {
+        TUtf8Counts counts;
+        for (const char c : utf8) {
+            const auto byte = static_cast<unsigned char>(c);
+            counts.Characters += (byte & 0xC0) != 0x80;
+            counts.Supplementary += byte >= 0xF0 && byte <= 0xF4;
+        }
+        return counts;
+    }
+    TUtf8Counts& operator+=(const TUtf8Counts& other)
+    {
+        Characters += other.Characters;
+        Supplementary += other.Supplementary;
+        return *this;
+    }
+    TUtf8Counts& operator-=(const TUtf8Counts& other)
+    {
+        Characters -= other.Characters;
+        Supplementary -= other.Supplementary;
+        return *this;
+    }
+};
+
 class TEditorBuffer
 {
 public:
@@ -31,6 +62,10 @@ public:
     // Replaces the whole text as one undoable edit (keeps the modified flag's meaning: modified).
     virtual void SetUtf8Text(QByteArrayView utf8) = 0;
     virtual qint64 CharacterCount() const = 0;
+    // The text's size in UTF-8 bytes and in UTF-16 code units. Both are asked on every edit,
+    // so they must not walk the text.
+    virtual qint64 Utf8Length() const = 0;
+    virtual qint64 Utf16Length() const = 0;
     virtual int LineCount() const = 0;
 
     virtual bool IsModified() const = 0;

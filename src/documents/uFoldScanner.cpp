@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -218,6 +219,7 @@ void TFoldScanner::SetRules(std::shared_ptr<const TFoldRuleSet> rules)
     m_nodeIds.clear();
     m_starts.clear();
     m_levels.clear();
+    m_resumeLine = -1;
 }
 
 bool TFoldScanner::HasRules() const
@@ -232,6 +234,7 @@ int TFoldScanner::Level(int line) const
 
 TFoldLineRange TFoldScanner::Scan(QByteArrayView text)
 {
+    m_resumeLine = -1;
     m_nodes.assign(1, TNode{-1, -1, 0, 0});
     m_nodeIds.clear();
     m_starts.assign(1, TLineState{});
@@ -248,6 +251,18 @@ TFoldLineRange TFoldScanner::Update(QByteArrayView text, int line, int linesAdde
         lineStart = LineStartOffset(text, line);
     if (lineStart < 0 || lineStart > text.size())
         return Scan(text);
+    const auto textFrom = [&](int from) {
+        const qsizetype start = from == line ? lineStart : LineStartOffset(text, from);
+        return start < 0 ? text.last(0) : text.sliced(start);
+    };
+    return Update(textFrom, line, linesAdded, INT_MAX);
+}
+
+TFoldLineRange TFoldScanner::Update(const TTextFromLine& textFrom, int line, int linesAdded,
+                                    int lineLimit)
+{
+    if (line < 0 || line >= LineCount())
+        return Scan(textFrom(0));
     // Line numbers after the edit move by linesAdded; the edited lines get states that match
     // nothing, so the scan cannot stop inside the edit.
     const auto after = m_starts.begin() + line + 1;
@@ -259,7 +274,26 @@ TFoldLineRange TFoldScanner::Update(QByteArrayView text, int line, int linesAdde
         m_starts.erase(after, after + removed);
         m_levels.erase(m_levels.begin() + line + 1, m_levels.begin() + line + 1 + removed);
     }
-    return ScanFrom(text, line, lineStart, line + std::max(linesAdded, 0));
+    int from = line;
+    int keepAfter = line + std::max(linesAdded, 0);
+    if (m_resumeLine >= 0) {
+        // A line removed by the edit moves to the edit's own line.
+        const auto shift = [line, linesAdded](int at) {
+            return at > line ? std::max(line, at + linesAdded) : at;
+        };
+        from = std::min(line, shift(m_resumeLine));
+        keepAfter = std::max(keepAfter, shift(m_resumeKeepAfter));
+        m_resumeLine = -1;
+    }
+    return ScanFrom(textFrom(from), from, 0, keepAfter, lineLimit);
+}
+
+TFoldLineRange TFoldScanner::Resume(const TTextFromLine& textFrom, int lineLimit)
+{
+    if (m_resumeLine < 0)
+        return {};
+    const int from = std::exchange(m_resumeLine, -1);
+    return ScanFrom(textFrom(from), from, 0, m_resumeKeepAfter, lineLimit);
 }
 
 int TFoldScanner::Push(int stack, int region)
@@ -297,7 +331,8 @@ int TFoldScanner::Close(int stack, int token) const
     return stack;
 }
 
-TFoldLineRange TFoldScanner::ScanFrom(QByteArrayView text, int line, qsizetype pos, int keepAfter)
+TFoldLineRange TFoldScanner::ScanFrom(QByteArrayView text, int line, qsizetype pos, int keepAfter,
+                                      int lineLimit)
 {
     using T = TCompiled::TToken;
     const TCompiled& c = *m_compiled;
@@ -308,6 +343,13 @@ TFoldLineRange TFoldScanner::ScanFrom(QByteArrayView text, int line, qsizetype p
     for (;;) {
         if (line > keepAfter && line < LineCount() && m_starts[size_t(line)] == state)
             return {first, line};
+        // The stored state of the stop line is the exact one, so Resume must not stop on it.
+        if (line >= lineLimit && line > first && line < LineCount()) {
+            m_starts[size_t(line)] = state;
+            m_resumeLine = line;
+            m_resumeKeepAfter = std::max(keepAfter, line);
+            return {first, line};
+        }
         if (line >= LineCount()) {
             m_starts.push_back(state);
             m_levels.push_back(cFoldLevelBase);

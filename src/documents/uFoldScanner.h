@@ -11,12 +11,18 @@
 //
 // The state at the start of every line is kept, so an edit is rescanned from its line onward and
 // the scan stops at the first line after the edit whose start state is what it was before.
+//
+// A rescan may also be told to stop at a line (the end of what is shown): the lines before the
+// stop are then exact and the scan resumes from there later (Resume), so an unbalanced brace in a
+// huge document costs the lines on screen now and the rest while the program is idle.
 
 #include "documents/uFoldRules.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +60,16 @@ public:
     // no earlier scan, scans the whole text.
     TFoldLineRange Update(QByteArrayView text, int line, int linesAdded, qsizetype lineStart = -1);
 
+    // The text from the start of a line (0-based) to the end of the document.
+    using TTextFromLine = std::function<QByteArrayView(int line)>;
+    // Update without the whole text: the scan reads from the line it starts on. It stops before
+    // lineLimit at the latest, leaving the rest to Resume; lines before the stop are exact.
+    TFoldLineRange Update(const TTextFromLine& textFrom, int line, int linesAdded, int lineLimit);
+    // Goes on with a stopped scan up to lineLimit at most; nothing when none is pending.
+    TFoldLineRange Resume(const TTextFromLine& textFrom, int lineLimit);
+    // The line a stopped scan goes on from; -1 when every level is exact.
+    int PendingLine() const { return m_resumeLine; }
+
     int LineCount() const { return int(m_levels.size()); }
     // The base level for a line beyond the last one.
     int Level(int line) const;
@@ -69,7 +85,8 @@ private:
         bool operator==(const TLineState& other) const = default;
     };
 
-    TFoldLineRange ScanFrom(QByteArrayView text, int line, qsizetype offset, int keepAfter);
+    TFoldLineRange ScanFrom(QByteArrayView text, int line, qsizetype offset, int keepAfter,
+                            int lineLimit = INT_MAX);
     int Push(int stack, int region);
     int Close(int stack, int token) const;
     int Depth(int stack) const { return m_nodes[size_t(stack)].Depth; }
@@ -90,4 +107,9 @@ private:
     std::unordered_map<std::uint64_t, int> m_nodeIds; // (parent, region) -> node
     std::vector<TLineState> m_starts;                 // the state at the start of each line
     std::vector<int> m_levels;
+    // A stopped scan: lines before m_resumeLine are exact and its start state is; the stored
+    // states after m_resumeKeepAfter are a consistent scan of the text from an older state, so
+    // the scan may stop at the first of them it reaches in the same state, and at none before.
+    int m_resumeLine = -1;
+    int m_resumeKeepAfter = -1;
 };

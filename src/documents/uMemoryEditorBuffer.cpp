@@ -71,6 +71,11 @@ qint64 TMemoryEditorBuffer::CharacterCount() const
     return CharacterOffset(m_text.size());
 }
 
+qint64 TMemoryEditorBuffer::Utf16Length() const
+{
+    return TUtf8Counts::Of(m_text).Utf16Units();
+}
+
 QList<qint64> TMemoryEditorBuffer::LineStarts() const
 {
     QList<qint64> starts{0};

@@ -27,6 +27,8 @@ public:
     QByteArrayView Utf8Text() const override { return m_text; }
     void SetUtf8Text(QByteArrayView utf8) override;
     qint64 CharacterCount() const override;
+    qint64 Utf8Length() const override { return m_text.size(); }
+    qint64 Utf16Length() const override;
     int LineCount() const override;
 
     bool IsModified() const override { return m_savePoint != m_undo.size(); }

@@ -97,6 +97,8 @@ TSourceEditor::TSourceEditor(QWidget* parent)
             emit CaretMoved();
         if (updated & SC_UPDATE_H_SCROLL)
             emit HorizontallyScrolled();
+        if (updated & SC_UPDATE_V_SCROLL)
+            emit VerticallyScrolled();
     });
     Send(SCI_SETMARGINSENSITIVEN, cBookmarkMargin, 1);
     connect(this, &QsciScintilla::marginClicked, this,
@@ -114,6 +116,7 @@ TSourceEditor::TSourceEditor(QWidget* parent)
     for (std::size_t i = 0; i < m_flags.size(); ++i)
         SetFlag(TEditorFlag(i), m_flags[i]);
     ApplyStyles();
+    ApplyMarkStyles();
     ApplyCaret();
     SetSelectedForeground(m_selectedForeground);
     SetSelectedBackground(m_selectedBackground);
@@ -246,6 +249,8 @@ void TSourceEditor::EndLoad()
     ApplySelectionMode();
     UpdateMargins();
     m_bookmarkLines.fill(-1); // a new document has no marks
+    m_counts = {-1, 0};
+    m_pendingInsertAt = -1;
     emit DocumentReplaced();
 }
 
@@ -281,9 +286,26 @@ void TSourceEditor::SetUtf8Text(QByteArrayView utf8)
     FlushTextChanged();
 }
 
+void TSourceEditor::SettleCounts() const
+{
+    if (m_pendingInsertAt < 0)
+        return;
+    const qint64 at = std::exchange(m_pendingInsertAt, -1);
+    if (m_counts.Characters >= 0)
+        m_counts += TUtf8Counts::Of(Utf8Range(at, at + m_pendingInsertLength));
+}
+
 qint64 TSourceEditor::CharacterCount() const
 {
-    return Send(SCI_COUNTCHARACTERS, 0, Length());
+    SettleCounts();
+    if (m_counts.Characters < 0)
+        m_counts = TUtf8Counts::Of(Utf8Text());
+    return m_counts.Characters;
+}
+
+qint64 TSourceEditor::Utf16Length() const
+{
+    return CharacterCount() + m_counts.Supplementary;
 }
 
 int TSourceEditor::LineCount() const
@@ -653,6 +675,17 @@ void TSourceEditor::NoteModification(int modificationType, qint64 position, cons
 {
     if (!(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
         return;
+    SettleCounts();
+    if (m_counts.Characters >= 0) {
+        if (modificationType & SC_MOD_BEFOREINSERT) {
+            // The event carries no text: the bytes are counted where they land, before the next
+            // change or question.
+            m_pendingInsertAt = position;
+            m_pendingInsertLength = length;
+        } else {
+            m_counts -= TUtf8Counts::Of(Utf8Range(position, position + length));
+        }
+    }
     // The "after" events are off, so the lines an edit touches are seen before it is made: an
     // insertion with no line break, or a deletion within one line, stays on its line.
     const int line = int(Send(SCI_LINEFROMPOSITION, position));

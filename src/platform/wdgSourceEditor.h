@@ -61,6 +61,8 @@ public:
     QByteArrayView Utf8Text() const override;
     void SetUtf8Text(QByteArrayView utf8) override;
     qint64 CharacterCount() const override;
+    qint64 Utf8Length() const override { return Length(); }
+    qint64 Utf16Length() const override;
     int LineCount() const override;
     bool IsModified() const override;
     void SetModified(bool modified) override;
@@ -154,10 +156,18 @@ public:
     // Every outermost fold collapsed (its header line stays shown), or every fold opened.
     void CollapseAllFolds();
     void ExpandAllFolds();
+    // The last line (0-based) in the text area, partly shown or not.
+    int LastShownLine() const;
 
     // Byte positions for the window's own token marks.
     enum TMarkKind { mkTokenAlone, mkTokenPair };
     qint64 CaretPosition() const;
+    // Byte offset of a line's start (0-based line).
+    qint64 LinePosition(int line) const;
+    // The bytes [start, end) in place. Unlike Utf8Text it does not move the whole text behind
+    // the caret; valid until the next change.
+    QByteArrayView Utf8Range(qint64 start, qint64 end) const;
+    char ByteAt(qint64 position) const;
     int StyleAt(qint64 position) const;
     // Lexes the text up to a position now, where styling would otherwise wait for the view.
     void EnsureStyledTo(qint64 position);
@@ -195,6 +205,9 @@ signals:
     void FoldingSwitched(bool on);
     void CaretMoved();
     void HorizontallyScrolled();
+    void VerticallyScrolled();
+    // A fold is about to be opened or closed from its levels: they are wanted up to date.
+    void FoldLevelsWanted();
     void BookmarkMarginClicked(int line); // 1-based
 
 protected:
@@ -236,6 +249,7 @@ private:
     void ApplyKeyBindings();
     void ApplySelectionMode();
     void ApplyScrollBars();
+    void ApplyMarkStyles();
     void UpdateMargins();
     void NoteModification(int modificationType, qint64 position, const char* text, qint64 length);
     void FlushTextChanged();
@@ -253,6 +267,14 @@ private:
     int m_editFirstLine = 0;
     int m_editLineCountBefore = 0;
     int m_editCount = 0;
+    // Counts the bytes of the last insertion into m_counts.
+    void SettleCounts() const;
+    // The text's character counts, kept up to date by every edit once they were first asked for;
+    // unknown (-1 characters) until then and after a whole document is replaced.
+    mutable TUtf8Counts m_counts{-1, 0};
+    // An insertion whose bytes are not counted yet: its event comes before the text is there.
+    mutable qint64 m_pendingInsertAt = -1;
+    mutable qint64 m_pendingInsertLength = 0;
     bool m_editsOnOneLine = true;
     bool m_ownFoldLevels = false;
     int m_highlighterPosition = -1;

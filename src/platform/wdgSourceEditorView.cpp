@@ -54,6 +54,7 @@ int TSourceEditor::FoldLevel(int line) const
 
 void TSourceEditor::ToggleFold(int line)
 {
+    emit FoldLevelsWanted();
     Send(SCI_TOGGLEFOLD, line);
 }
 
@@ -65,6 +66,7 @@ bool TSourceEditor::IsLineShown(int line) const
 // SCI_FOLDALL would style the whole document first, which our own fold levels do not need.
 void TSourceEditor::CollapseAllFolds()
 {
+    emit FoldLevelsWanted();
     const int lines = LineCount();
     for (int line = 0; line < lines; ++line) {
         const long level = Send(SCI_GETFOLDLEVEL, line);
@@ -82,15 +84,43 @@ void TSourceEditor::CollapseAllFolds()
 
 void TSourceEditor::ExpandAllFolds()
 {
+    emit FoldLevelsWanted();
     for (long line = Send(SCI_CONTRACTEDFOLDNEXT, 0); line >= 0;
          line = Send(SCI_CONTRACTEDFOLDNEXT, line + 1))
         Send(SCI_SETFOLDEXPANDED, line, 1);
     Send(SCI_SHOWLINES, 0, LineCount() - 1);
 }
 
+int TSourceEditor::LastShownLine() const
+{
+    const long last = Send(SCI_GETFIRSTVISIBLELINE) + Send(SCI_LINESONSCREEN);
+    return int(Send(SCI_DOCLINEFROMVISIBLE, last));
+}
+
 qint64 TSourceEditor::CaretPosition() const
 {
     return Send(SCI_GETCURRENTPOS);
+}
+
+qint64 TSourceEditor::LinePosition(int line) const
+{
+    return Send(SCI_POSITIONFROMLINE, line);
+}
+
+QByteArrayView TSourceEditor::Utf8Range(qint64 start, qint64 end) const
+{
+    start = std::clamp<qint64>(start, 0, Length());
+    end = std::clamp<qint64>(end, start, Length());
+    if (end == start)
+        return {};
+    // Scintilla moves its gap out of the range only, not to the end of the text.
+    return QByteArrayView(
+        reinterpret_cast<const char*>(Send(SCI_GETRANGEPOINTER, start, end - start)), end - start);
+}
+
+char TSourceEditor::ByteAt(qint64 position) const
+{
+    return char(Send(SCI_GETCHARAT, position));
 }
 
 int TSourceEditor::StyleAt(qint64 position) const
@@ -115,16 +145,33 @@ QStringList TSourceEditor::StyleDescriptions() const
     return descriptions;
 }
 
+// Every indicator style message redraws the whole view: the styles are set once.
+void TSourceEditor::ApplyMarkStyles()
+{
+    for (const TMarkKind kind : {mkTokenAlone, mkTokenPair}) {
+        const int indicator = cIndicatorOf[kind];
+        Send(SCI_INDICSETSTYLE, indicator, INDIC_STRAIGHTBOX);
+        Send(SCI_INDICSETFORE, indicator, kind == mkTokenAlone ? cYellow : cLightBlue);
+        Send(SCI_INDICSETALPHA, indicator, 255);
+        Send(SCI_INDICSETOUTLINEALPHA, indicator, 255);
+        Send(SCI_INDICSETUNDER, indicator, 1);
+    }
+}
+
+// Only the marked runs are cleared, so only they are redrawn.
 void TSourceEditor::ClearMarks(TMarkKind kind)
 {
     const int indicator = cIndicatorOf[kind];
-    Send(SCI_INDICSETSTYLE, indicator, INDIC_STRAIGHTBOX);
-    Send(SCI_INDICSETFORE, indicator, kind == mkTokenAlone ? cYellow : cLightBlue);
-    Send(SCI_INDICSETALPHA, indicator, 255);
-    Send(SCI_INDICSETOUTLINEALPHA, indicator, 255);
-    Send(SCI_INDICSETUNDER, indicator, 1);
     Send(SCI_SETINDICATORCURRENT, indicator);
-    Send(SCI_INDICATORCLEARRANGE, 0, Length());
+    const qint64 length = Length();
+    for (qint64 position = 0; position < length;) {
+        const qint64 end = Send(SCI_INDICATOREND, indicator, position);
+        if (end <= position)
+            break;
+        if (Send(SCI_INDICATORVALUEAT, indicator, position))
+            Send(SCI_INDICATORCLEARRANGE, position, end - position);
+        position = end;
+    }
 }
 
 void TSourceEditor::AddMark(TMarkKind kind, qint64 start, qint64 length)

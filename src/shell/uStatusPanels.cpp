@@ -7,22 +7,6 @@
 
 #include <QLocale>
 
-namespace
-{
-// Counted without decoding: every caret move asks, and the text may be large. A byte that is not
-// well-formed UTF-8 counts as the one replacement character it becomes.
-qint64 UTF16Units(QByteArrayView utf8)
-{
-    qint64 units = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80)
-            units += byte >= 0xF0 && byte <= 0xF4 ? 2 : 1;
-    }
-    return units;
-}
-} // namespace
-
 QString CaretPanelText(int line, int column)
 {
     return QStringLiteral("%1 : %2").arg(line).arg(column);
@@ -40,13 +24,15 @@ QString SizePanelText(qint64 bytes)
 
 qint64 PageSizeBytes(const TPageSource& page)
 {
-    const QByteArrayView text = page.Buffer().Utf8Text();
+    // Every caret move asks: the buffer keeps these counts, so nothing walks the text.
     switch (page.Encoding()) {
     case teUTF16LE:
     case teUTF16BE:
-        return UTF16Units(text) * 2;
+        return page.Buffer().Utf16Length() * 2;
+    case teUTF8:
+        return page.Buffer().Utf8Length();
     default:
-        return text.size();
+        return page.Buffer().CharacterCount(); // one byte a character in an 8-bit charset
     }
 }
 

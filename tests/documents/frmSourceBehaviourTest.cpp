@@ -154,6 +154,81 @@ TEST_F(FormSourceBehaviourTest, ABigDocumentIsScannedInSlicesWithTheSameLevels)
     EXPECT_EQ(levels, whole.Levels());
 }
 
+// An edit sets the levels of the lines near what is shown at once and leaves the rest to idle
+// time; folding a region first brings every level up to date.
+TEST_F(FormSourceBehaviourTest, LevelsFarBelowAnEditFollowInIdleTime)
+{
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i)
+        text += "void f" + QByteArray::number(i) + "() {\n  if (x) {\n  }\n}\n";
+    TFormSource form;
+    TSourceEditor& editor = form.Editor();
+    editor.SetFlag(TEditorFlag::efCodeFolding, true);
+    UseScheme(form, "C++ File");
+    editor.SetUtf8Text(text);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.FoldScanPending(); }, 5000));
+    const int last = editor.LineCount() - 2;
+    ASSERT_EQ(editor.FoldLevel(last) & cFoldLevelNumberMask, cFoldLevelBase);
+
+    // An unclosed brace in the first function: every later line is one level deeper.
+    editor.SetSelection(12, 12);
+    editor.ReplaceSelection("{");
+    text.insert(12, "{");
+    TFoldScanner whole(FoldRulesOfScheme(QStringLiteral("C++ File")));
+    whole.Scan(text);
+    EXPECT_EQ(editor.FoldLevel(2), whole.Level(2)) << "near the edit at once";
+    EXPECT_TRUE(form.FoldScanPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.FoldScanPending(); }, 5000));
+    EXPECT_EQ(Levels(editor), whole.Levels());
+    EXPECT_EQ(editor.FoldLevel(last) & cFoldLevelNumberMask, cFoldLevelBase + 1);
+
+    // Closed again, and a fold toggled before any idle time: the region ends where it should.
+    editor.SetSelection(13, 13);
+    editor.ReplaceSelection("}");
+    text.insert(13, "}");
+    whole.Scan(text);
+    const int header = last - 3; // "void fN() {" of the last function
+    ASSERT_TRUE(whole.Level(header) & cFoldLevelHeaderFlag);
+    editor.ToggleFold(header);
+    EXPECT_FALSE(form.FoldScanPending());
+    EXPECT_EQ(Levels(editor), whole.Levels());
+    EXPECT_FALSE(editor.IsLineShown(header + 1));
+    EXPECT_TRUE(editor.IsLineShown(header + 4)) << "the line after the region";
+}
+
+TEST_F(FormSourceBehaviourTest, BracketMarksReachAFarPartnerAndAreClearedWhenTheCaretLeaves)
+{
+    TFormSource form;
+    TSourceEditor& editor = form.Editor();
+    UseScheme(form, "C++ File");
+    // 100 KB of code between the pair, with closing brackets in strings and comments that do
+    // not count, the last of them right before the partner.
+    QByteArray body;
+    while (body.size() < 100 << 10)
+        body += "  s = \")\"; // )\n  g(x);\n";
+    body += "  /* ) */\n";
+    const QByteArray text = "f(\n" + body + ");\n";
+    editor.SetUtf8Text(text);
+    const qint64 partner = text.lastIndexOf(')');
+
+    editor.SetSelection(1, 1);
+    form.UpdateBracketHighlight();
+    EXPECT_TRUE(editor.HasMark(TSourceEditor::mkTokenPair, 1));
+    EXPECT_TRUE(editor.HasMark(TSourceEditor::mkTokenPair, partner));
+    EXPECT_FALSE(editor.HasMark(TSourceEditor::mkTokenPair, text.indexOf(')')));
+    // And back from the partner.
+    editor.SetSelection(partner + 1, partner + 1);
+    form.UpdateBracketHighlight();
+    EXPECT_TRUE(editor.HasMark(TSourceEditor::mkTokenPair, 1));
+    EXPECT_TRUE(editor.HasMark(TSourceEditor::mkTokenPair, partner));
+
+    // A caret beside no bracket leaves no mark anywhere.
+    editor.SetSelection(5, 5);
+    form.UpdateBracketHighlight();
+    for (const qint64 at : {qint64(1), partner})
+        EXPECT_FALSE(editor.HasMark(TSourceEditor::mkTokenPair, at)) << at;
+}
+
 TEST_F(FormSourceBehaviourTest, BracketMarksShowThePartnerAndSkipStrings)
 {
     TFormSource form;

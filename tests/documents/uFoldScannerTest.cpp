@@ -295,4 +295,54 @@ TEST(FoldScannerTest, UpdateStopsWhereTheOldStatesResume)
     EXPECT_EQ(scanner.Update(text, 5000, 0), (TFoldLineRange{0, 1001}));
 }
 
+// Edits scanned only up to a line near the edit, some of them resumed part of the way before
+// the next edit: the lines before the stop are always exact, and finishing the scan gives the
+// levels of a full scan.
+TEST(FoldScannerTest, StoppedScansResumeToTheLevelsOfAFullScan)
+{
+    const auto rules = FoldRulesOfScheme(QStringLiteral("C++ File"));
+    QByteArray text;
+    for (int i = 0; i < 40; ++i)
+        text += "void f() {\n  if (x) {\n    y(\"}\");\n  }\n}\n";
+    const std::vector<QByteArray> pieces = {"{", "}", "\n", "{\n", "}\n", "/*", "*/", "\"", "x"};
+    TFoldScanner scanner(rules);
+    scanner.Scan(text);
+    const auto textFrom = [&text](int line) {
+        qsizetype start = 0;
+        for (int l = 0; l < line && start >= 0; ++l)
+            start = text.indexOf('\n', start) < 0 ? -1 : text.indexOf('\n', start) + 1;
+        return start < 0 ? QByteArrayView() : QByteArrayView(text).sliced(start);
+    };
+    std::mt19937 random(7);
+    bool stopped = false;
+    for (int edit = 0; edit < 300; ++edit) {
+        const qsizetype pos = qsizetype(random() % (text.size() + 1));
+        const qsizetype removed =
+            random() % 3 == 0 ? std::min<qsizetype>(random() % 12, text.size() - pos) : 0;
+        const QByteArray inserted = pieces[random() % pieces.size()];
+        const int line = int(text.left(pos).count('\n'));
+        const int linesAdded = int(inserted.count('\n') - text.mid(pos, removed).count('\n'));
+        text.replace(pos, removed, inserted);
+        scanner.Update(textFrom, line, linesAdded, line + int(random() % 20) + 1);
+        if (random() % 4 == 0)
+            scanner.Resume(textFrom, scanner.PendingLine() + int(random() % 30) + 1);
+
+        TFoldScanner full(rules);
+        full.Scan(text);
+        const int pending = scanner.PendingLine();
+        stopped = stopped || pending >= 0;
+        const int exact = pending < 0 ? full.LineCount() : pending;
+        ASSERT_EQ(scanner.LineCount(), full.LineCount()) << "edit " << edit;
+        ASSERT_EQ(LevelText({scanner.Levels().begin(), scanner.Levels().begin() + exact}),
+                  LevelText({full.Levels().begin(), full.Levels().begin() + exact}))
+            << "edit " << edit << " at line " << line;
+        if (random() % 10 == 0 || edit == 299) {
+            while (scanner.PendingLine() >= 0)
+                scanner.Resume(textFrom, scanner.PendingLine() + 7);
+            ASSERT_EQ(LevelText(scanner.Levels()), LevelText(full.Levels())) << "edit " << edit;
+        }
+    }
+    EXPECT_TRUE(stopped) << "no edit left lines for later";
+}
+
 } // namespace

@@ -229,6 +229,38 @@ TEST_F(SourceEditorTest, CaretAndSelectionCountCharactersNotBytes)
     EXPECT_EQ(m_editor->CaretColumn(), 5);
 }
 
+// The counts are kept by the edits themselves after the first question; each step compares them
+// with a fresh count of the text as it then is.
+TEST_F(SourceEditorTest, CharacterCountsFollowEveryKindOfEdit)
+{
+    Load("a\xC3\xA9\xF0\x9F\x98\x80\n");
+    const auto expectFreshCounts = [this](const char* step) {
+        SCOPED_TRACE(step);
+        const TUtf8Counts fresh = TUtf8Counts::Of(Text());
+        EXPECT_EQ(m_editor->CharacterCount(), fresh.Characters);
+        EXPECT_EQ(m_editor->Utf16Length(), fresh.Utf16Units());
+        EXPECT_EQ(m_editor->Utf8Length(), Text().size());
+    };
+    expectFreshCounts("loaded");
+    EXPECT_EQ(m_editor->CharacterCount(), 4);
+    EXPECT_EQ(m_editor->Utf16Length(), 5);
+
+    m_editor->SetSelection(1, 1);
+    m_editor->ReplaceSelection("\xF0\x9F\x98\x81x");
+    expectFreshCounts("a supplementary character typed");
+    m_editor->SetSelection(0, 3);
+    m_editor->ReplaceSelection("\xE2\x82\xAC");
+    expectFreshCounts("a selection over both kinds replaced");
+    m_editor->Undo();
+    expectFreshCounts("undone");
+    m_editor->Redo();
+    expectFreshCounts("redone");
+    m_editor->SetUtf8Text("\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    expectFreshCounts("whole text replaced");
+    Load("plain\n");
+    expectFreshCounts("another file loaded");
+}
+
 TEST_F(SourceEditorTest, WordAtCaretLeavesCaretAndSelectionAlone)
 {
     Load("foo b\xC3\xA4r_baz  end");

@@ -99,14 +99,15 @@ TEST_F(MainStatusTest, PanelsAndTitleFollowTypingCaretMovesAndTheInsertKey)
 TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
 {
     const TEnvOverride codePage("TESSARY_CODEPAGE", "1251");
-    // 100 lines of "Привет\r\n": 12 bytes of UTF-8 and a line break each.
+    // 100 lines of "Привет\r\n": six bytes in Windows-1251 and a line break each, however many
+    // the editor's UTF-8 takes.
     const QString cyrillic = QString::fromUtf8("Привет\r\n").repeated(100);
     TMainDialog window;
     window.show();
     TPageEditor* ansi =
         window.OpenFile(WriteFile(QStringLiteral("ru.txt"), EncodeAs(cyrillic, "windows-1251")));
     ASSERT_NE(ansi, nullptr);
-    ExpectPanels(window, {"1 : 1", "Insert", "Text File", "Windows", "DOS", "  1.400 bytes"});
+    ExpectPanels(window, {"1 : 1", "Insert", "Text File", "Windows", "DOS", "  800 bytes"});
     EXPECT_TRUE(TitleStartsWith(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
 
     // "big endian \u2713\nsecond\n\n": 21 UTF-16 units, and a byte order mark that is no text.
@@ -121,7 +122,7 @@ TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
     // Coming back to the first page brings its panels back.
     ansi->Show();
     EXPECT_EQ(window.ShownStatusPanels().Charset, QStringLiteral("Windows"));
-    EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  1.400 bytes"));
+    EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  800 bytes"));
     EXPECT_TRUE(TitleStartsWith(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
 }
 
