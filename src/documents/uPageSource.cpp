@@ -435,8 +435,13 @@ QString TPageSource::GetText() const
 void TPageSource::SetHighlighter(int index)
 {
     index = std::max(index, 0);
+    // The scheme shown already (a file's history record names the one its extension gave it)
+    // keeps its lexer: a new one would only style the whole text again.
+    if (m_shownHighlighter == index)
+        return;
     GetApplicationOptions().Color().LoadScheme(index);
     m_buffer.SetHighlighter(index);
+    m_shownHighlighter = index;
     m_highlighterIndex = index;
     m_highlighted = true;
 }
@@ -448,6 +453,7 @@ void TPageSource::SetHighlighted(bool on)
         return;
     }
     m_buffer.SetHighlighter(-1);
+    m_shownHighlighter = -1;
     m_highlighted = false;
 }
 

@@ -72,7 +72,8 @@ public:
     QString LoadNote() const { return m_loadNote; }
 
     int HighlighterIndex() const { return m_highlighterIndex; }
-    // A negative index counts as 0. Switches highlighting on.
+    // A negative index counts as 0. Switches highlighting on; the scheme the page shows already is
+    // left as it is.
     void SetHighlighter(int index);
     // Highlighting can be switched off and back on; the page keeps its scheme meanwhile.
     bool IsHighlighted() const { return m_highlighted; }
@@ -139,6 +140,7 @@ private:
     TCharsetState m_charset;
     int m_highlighterIndex = 0;
     bool m_highlighted = true;
+    int m_shownHighlighter = -1; // the position the buffer was last given, -1 for none
     // Set by a load that could not be made lossless: the page must not overwrite its own file.
     bool m_protected = false;
     // The text is being replaced by a charset switch: keep the snapshot.

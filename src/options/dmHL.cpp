@@ -70,9 +70,31 @@ void TWebVersionHolder::SetChangedHandler(std::function<void(TWebHighlighter)> h
 
 // ---- catalogue
 
+namespace
+{
+// The new list with the colours and style of every attribute the entry already has by name.
+void MergeAttributes(TSchemeEntry& entry, const QList<THighlighterAttribute>& attributes)
+{
+    QList<THighlighterAttribute> merged = attributes;
+    for (THighlighterAttribute& attribute : merged) {
+        for (const THighlighterAttribute& current : entry.Attributes) {
+            if (current.Name == attribute.Name) {
+                attribute.Foreground = current.Foreground;
+                attribute.Background = current.Background;
+                attribute.Style = current.Style;
+                break;
+            }
+        }
+    }
+    entry.Attributes = merged;
+}
+} // namespace
+
 TdmHighlighters::TdmHighlighters()
     : m_all(BuiltInSchemes())
+    , m_registered(m_all.size(), false)
 {
+    m_all.detach();
     for (int i = 0; i < m_all.size(); ++i)
         m_positions.append(i);
 }
@@ -91,7 +113,31 @@ const TSchemeEntry& TdmHighlighters::Entry(int position) const
 {
     static const TSchemeEntry none;
     const int index = BuiltInIndex(position);
-    return index < 0 ? none : m_all[index];
+    if (index < 0)
+        return none;
+    EnsureAttributes(index);
+    return m_all[index];
+}
+
+const QString& TdmHighlighters::SchemeName(int position) const
+{
+    static const QString none;
+    const int index = BuiltInIndex(position);
+    return index < 0 ? none : m_all[index].Name;
+}
+
+void TdmHighlighters::SetAttributeSource(TAttributeSource source)
+{
+    m_source = std::move(source);
+}
+
+void TdmHighlighters::EnsureAttributes(int index) const
+{
+    if (m_registered[index] || !m_source)
+        return;
+    m_registered[index] = true;
+    const QList<THighlighterAttribute> attributes = m_source(m_all[index].Name);
+    MergeAttributes(m_all[index], attributes);
 }
 
 int TdmHighlighters::IndexOfScheme(const QString& name) const
@@ -105,21 +151,11 @@ int TdmHighlighters::IndexOfScheme(const QString& name) const
 void TdmHighlighters::SetSchemeAttributes(const QString& schemeName,
                                           const QList<THighlighterAttribute>& attributes)
 {
-    for (TSchemeEntry& entry : m_all) {
-        if (entry.Name != schemeName)
+    for (int index = 0; index < m_all.size(); ++index) {
+        if (m_all[index].Name != schemeName)
             continue;
-        QList<THighlighterAttribute> merged = attributes;
-        for (THighlighterAttribute& attribute : merged) {
-            for (const THighlighterAttribute& current : entry.Attributes) {
-                if (current.Name == attribute.Name) {
-                    attribute.Foreground = current.Foreground;
-                    attribute.Background = current.Background;
-                    attribute.Style = current.Style;
-                    break;
-                }
-            }
-        }
-        entry.Attributes = merged;
+        m_registered[index] = true;
+        MergeAttributes(m_all[index], attributes);
     }
 }
 
@@ -139,6 +175,7 @@ bool TdmHighlighters::SetAttribute(int position, const THighlighterAttribute& at
     const int index = BuiltInIndex(position);
     if (index < 0)
         return false;
+    EnsureAttributes(index);
     for (THighlighterAttribute& current : m_all[index].Attributes) {
         if (current.Name == attribute.Name) {
             current.Foreground = attribute.Foreground;
@@ -155,8 +192,10 @@ void TdmHighlighters::ReplaceAttributes(int position,
                                         const QList<THighlighterAttribute>& attributes)
 {
     const int index = BuiltInIndex(position);
-    if (index >= 0)
-        m_all[index].Attributes = attributes;
+    if (index < 0)
+        return;
+    m_registered[index] = true;
+    m_all[index].Attributes = attributes;
 }
 
 void TdmHighlighters::SetFilter(int position, const QString& filter)

@@ -5,9 +5,10 @@
 //
 // The catalogue holds each scheme's name, file filter and attributes (the named colour and style
 // sets its highlighter paints with). The highlighters themselves live with the editor control: the
-// window layer registers, for every scheme, the attributes its highlighter offers
-// (SetSchemeAttributes) and listens for colour changes (SetAttributesChangedHandler), so the
-// catalogue, the stored colours and the filters stay testable without a display.
+// window layer registers the attributes each scheme's highlighter offers (SetSchemeAttributes, or
+// on demand through SetAttributeSource) and listens for colour changes
+// (SetAttributesChangedHandler), so the catalogue, the stored colours and the filters stay
+// testable without a display.
 //
 // Positions are those of this run: the 65 built-in schemes less the ones "notUsedHL" switches off
 // at start-up. Built-in positions (BuiltInSchemes) are used only by the switch-off list.
@@ -112,8 +113,12 @@ public:
     TdmHighlighters();
 
     int Count() const;
-    // An empty entry for a position outside 0..Count()-1.
+    // An empty entry for a position outside 0..Count()-1. Its attributes are asked of the
+    // attribute source first when it has not registered them yet.
     const TSchemeEntry& Entry(int position) const;
+    // The name alone: never asks the attribute source (a list of every scheme by name builds no
+    // highlighter). Empty outside 0..Count()-1.
+    const QString& SchemeName(int position) const;
     int IndexOfScheme(const QString& name) const; // exact name, -1 when none
 
     // The window layer's highlighters tell the catalogue which attributes they paint with and their
@@ -122,6 +127,12 @@ public:
     // again for a new page does not undo loaded colours); the list's order and style ids win.
     void SetSchemeAttributes(const QString& schemeName,
                              const QList<THighlighterAttribute>& attributes);
+    // The attributes of a scheme's highlighter, by scheme name; building a highlighter is slow,
+    // so each scheme's are asked for only the first time anything reads or changes them, and
+    // registered as SetSchemeAttributes would. Schemes registered before are not asked again.
+    using TAttributeSource = std::function<QList<THighlighterAttribute>(const QString& schemeName)>;
+    void SetAttributeSource(TAttributeSource source);
+    bool HasAttributeSource() const { return bool(m_source); }
     // Called with a position whenever its attributes' colours or styles change (load, edit).
     void SetAttributesChangedHandler(std::function<void(int position)> handler);
     void NotifyAttributesChanged(int position);
@@ -169,10 +180,17 @@ public:
 
 private:
     int BuiltInIndex(int position) const;
+    // Asks the source for the attributes of a built-in index once. Const because reading an
+    // entry asks: only the attributes change, in place, and no reference to an entry moves.
+    void EnsureAttributes(int index) const;
 
-    QList<TSchemeEntry> m_all; // every built-in scheme, with its current attributes and filter
-    QList<int> m_positions;    // built-in index of each position of this run
-    QList<int> m_switchedOff;  // list positions, ascending
+    // Every built-in scheme, with its current attributes and filter. Never shared with another
+    // list, so that writing an entry's attributes leaves references to entries valid.
+    mutable QList<TSchemeEntry> m_all;
+    mutable QList<bool> m_registered; // by built-in index: the attributes are in m_all
+    TAttributeSource m_source;
+    QList<int> m_positions;   // built-in index of each position of this run
+    QList<int> m_switchedOff; // list positions, ascending
     std::function<void(int)> m_changed;
     TWebVersionHolder m_webVersions;
 };

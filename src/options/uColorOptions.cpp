@@ -149,7 +149,7 @@ void TColorOptions::LoadFilters()
     TdmHighlighters& highlighters = GetHighlighters();
     TRegistryEx registry;
     for (int position = 0; position < highlighters.Count(); ++position) {
-        if (!registry.OpenKeyReadOnly(SchemeStorePath(highlighters.Entry(position).Name)))
+        if (!registry.OpenKeyReadOnly(SchemeStorePath(highlighters.SchemeName(position))))
             continue;
         // An absent value reads as empty and still replaces; a value of another type is garbage
         // and leaves the built-in filter.

@@ -221,7 +221,7 @@ void RegisterHighlighterAttributes(TdmHighlighters& highlighters)
 
 void InstallHighlighters(TdmHighlighters& highlighters)
 {
-    RegisterHighlighterAttributes(highlighters);
+    highlighters.SetAttributeSource(BuiltInAttributes);
     // The handlers live in the catalogue they refer to, so the reference cannot outlive it.
     highlighters.SetAttributesChangedHandler(
         [&highlighters](int position) { ReapplyScheme(highlighters.Entry(position)); });
@@ -239,7 +239,7 @@ QsciLexer* CreateLexer(int position, QObject* parent)
     TdmHighlighters& highlighters = GetHighlighters();
     if (position < 0 || position >= highlighters.Count())
         return nullptr;
-    if (highlighters.Entry(position).Attributes.isEmpty())
+    if (!highlighters.HasAttributeSource() && highlighters.Entry(position).Attributes.isEmpty())
         InstallHighlighters(highlighters);
     const TSchemeEntry& entry = highlighters.Entry(position);
     QsciLexer* lexer = CreateLexerForScheme(entry.Name, parent);

@@ -18,13 +18,14 @@ class QFont;
 class QObject;
 class QsciLexer;
 
-// Registers every built-in scheme's attributes with their built-in colours and keeps the lexers
-// made by CreateLexer in step with the catalogue: colour changes and web versions. Call once the
-// catalogue and the application object exist (lexers need fonts); CreateLexer calls it for a
-// catalogue that has no attributes yet. It takes the catalogue's attribute-change and web-version
-// handlers.
+// Makes the catalogue take each built-in scheme's attributes, with their built-in colours, from
+// its highlighter when they are first needed (BuiltInAttributes as its attribute source), and
+// keeps the lexers made by CreateLexer in step with the catalogue: colour changes and web
+// versions. Call once the catalogue and the application object exist (lexers need fonts);
+// CreateLexer calls it for a catalogue that has neither an attribute source nor attributes yet. It
+// takes the catalogue's attribute source, attribute-change and web-version handlers.
 void InstallHighlighters(TdmHighlighters& highlighters);
-// Registers every built-in scheme's attributes (SetSchemeAttributes); colours the catalogue
+// Registers every built-in scheme's attributes now (SetSchemeAttributes); colours the catalogue
 // already holds for an attribute of the same name are kept.
 void RegisterHighlighterAttributes(TdmHighlighters& highlighters);
 

@@ -228,7 +228,9 @@ void TMainDialog::InstallWindow(TFormCustom* form)
     QMdiSubWindow* window = mdiArea->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(form->windowTitle());
-    window->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    if (m_documentIcon.isNull())
+        m_documentIcon = style()->standardIcon(QStyle::SP_FileIcon);
+    window->setWindowIcon(m_documentIcon);
     setUpdatesEnabled(true);
     form->SetSaveAsHandler([this](TPageEditor& page) { return SaveAs(page); });
     form->SetClosingHandler([this](TFormCustom& closing) {

@@ -14,6 +14,7 @@
 #include "shell/uPageCollector.h"
 #include "shell/uStatusPanels.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -267,6 +268,7 @@ private:
     TInstanceEndpoint* m_endpoint = nullptr;
     std::optional<TCommandLine> m_startupCommandLine;
     TSaveNameChooser m_chooseSaveName;
+    QIcon m_documentIcon; // every child window's, made once: the style makes it slowly
     bool m_shown = false;
     bool m_destroying = false; // the windows are being deleted: no view follows them
     int m_requestedColumn = -1;

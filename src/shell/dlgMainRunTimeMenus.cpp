@@ -163,14 +163,14 @@ void TMainDialog::RebuildSchemeMenu()
     const QList<QAction*> items = subMenuCS->actions();
     bool same = items.size() == highlighters.Count();
     for (qsizetype i = 0; same && i < items.size(); ++i)
-        same = items[i]->text() == highlighters.Entry(int(i)).Name;
+        same = items[i]->text() == highlighters.SchemeName(int(i));
     if (same)
         return;
     qDeleteAll(subMenuCS->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
     subMenuCS->clear();
     QActionGroup* schemes = ExclusiveGroup(subMenuCS);
     for (int position = 0; position < highlighters.Count(); ++position) {
-        QAction* item = subMenuCS->addAction(highlighters.Entry(position).Name);
+        QAction* item = subMenuCS->addAction(highlighters.SchemeName(position));
         item->setCheckable(true);
         item->setData(position);
         schemes->addAction(item);

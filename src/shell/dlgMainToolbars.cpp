@@ -11,6 +11,7 @@
 #include "shell/wdgTabStrip.h"
 
 #include <QIcon>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -101,24 +103,73 @@ constexpr TGlyphIcon cGlyphIcons[] = {
     {"actFormatColumnMode", u"\u25A6"},
 };
 
-QIcon GlyphIcon(const QString& glyph, const QPalette& palette)
+// A glyph is drawn only when a size of it is first shown, at that size: most are never shown in
+// a disabled state or in a menu.
+class TGlyphIconEngine : public QIconEngine
 {
-    QIcon icon;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Disabled}) {
-        QPixmap pixmap(48, 48);
+public:
+    TGlyphIconEngine(const QString& glyph, const QPalette& palette)
+        : m_glyph(glyph)
+        , m_normal(palette.color(QPalette::Active, QPalette::WindowText))
+        , m_disabled(palette.color(QPalette::Disabled, QPalette::WindowText))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::TextAntialiasing);
+        QFont font = painter->font();
+        // Drawn on a square: one character fills most of it, two or more half.
+        const int side = std::min(rect.width(), rect.height());
+        font.setPixelSize(std::max(1, side * (m_glyph.size() > 1 ? 24 : 34) / 48));
+        font.setBold(true);
+        painter->setFont(font);
+        painter->setPen(mode == QIcon::Disabled ? m_disabled : m_normal);
+        painter->drawText(rect, Qt::AlignCenter, m_glyph);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const bool disabled = mode == QIcon::Disabled;
+        for (const TDrawn& drawn : std::as_const(m_drawn))
+            if (drawn.Size == size && drawn.Disabled == disabled)
+                return drawn.Pixmap;
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        QFont font = painter.font();
-        font.setPixelSize(glyph.size() > 1 ? 24 : 34);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(palette.color(group, QPalette::WindowText));
-        painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+        paint(&painter, pixmap.rect(), mode, state);
         painter.end();
-        icon.addPixmap(pixmap, group == QPalette::Active ? QIcon::Normal : QIcon::Disabled);
+        m_drawn.append({size, disabled, pixmap});
+        return pixmap;
     }
-    return icon;
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+
+    QIconEngine* clone() const override { return new TGlyphIconEngine(*this); }
+
+private:
+    struct TDrawn {
+        QSize Size;
+        bool Disabled;
+        QPixmap Pixmap;
+    };
+
+    QString m_glyph;
+    QColor m_normal;
+    QColor m_disabled;
+    QList<TDrawn> m_drawn;
+};
+
+// The icon theme's picture of a command, else the style's. The style's pictures are only made when
+// the theme has none: making them is slow.
+QIcon CommandIcon(const TActionIcon& icon, const QStyle& style)
+{
+    const QIcon themed = QIcon::fromTheme(QLatin1String(icon.Theme));
+    if (!themed.availableSizes().isEmpty())
+        return themed;
+    return icon.Standard == cNoStandard ? QIcon() : style.standardIcon(icon.Standard);
 }
 
 constexpr char cToolbarsValue[] = "Toolbars";
@@ -168,14 +219,13 @@ void TMainDialog::SetActionIcons()
         QAction* action = m_actions->Find(QString::fromLatin1(icon.Action));
         if (!action || !action->icon().isNull())
             continue;
-        const QIcon fallback =
-            icon.Standard == cNoStandard ? QIcon() : style()->standardIcon(icon.Standard);
-        action->setIcon(QIcon::fromTheme(QLatin1String(icon.Theme), fallback));
+        action->setIcon(CommandIcon(icon, *style()));
     }
     for (const TGlyphIcon& glyph : cGlyphIcons) {
         QAction* action = m_actions->Find(QString::fromLatin1(glyph.Action));
         if (action && action->icon().isNull())
-            action->setIcon(GlyphIcon(QString::fromUtf16(glyph.Glyph), palette()));
+            action->setIcon(
+                QIcon(new TGlyphIconEngine(QString::fromUtf16(glyph.Glyph), palette())));
     }
 }
 

@@ -296,6 +296,41 @@ TEST_F(HighlightersTest, AttributesAreRegisteredByNameAndEditsNotify)
     EXPECT_EQ(now[1], string);
 }
 
+TEST_F(HighlightersTest, TheAttributeSourceIsAskedOnceForEachSchemeWhenItIsFirstNeeded)
+{
+    const THighlighterAttribute comment{QStringLiteral("Comment"), 1, clGreen, clNone, 0};
+    QStringList asked;
+    m_catalogue.SetSchemeAttributes(QStringLiteral("Java File"), {comment});
+    m_catalogue.SetAttributeSource([&](const QString& scheme) {
+        asked.append(scheme);
+        return QList<THighlighterAttribute>{comment};
+    });
+    // Names alone, as the scheme menu and the stored filters want them, ask for nothing.
+    for (int position = 0; position < m_catalogue.Count(); ++position)
+        EXPECT_FALSE(m_catalogue.SchemeName(position).isEmpty());
+    EXPECT_TRUE(m_catalogue.SchemeName(m_catalogue.Count()).isEmpty());
+    EXPECT_TRUE(asked.isEmpty());
+
+    const int pascal = m_catalogue.IndexOfScheme(QStringLiteral("Pascal File"));
+    const int perl = m_catalogue.IndexOfScheme(QStringLiteral("Perl File"));
+    const int sql = m_catalogue.IndexOfScheme(QStringLiteral("SQL File"));
+    const int java = m_catalogue.IndexOfScheme(QStringLiteral("Java File"));
+    // What an entry holds stays where it is while others are asked for.
+    const QList<THighlighterAttribute>& first = m_catalogue.Entry(pascal).Attributes;
+    EXPECT_EQ(m_catalogue.Entry(pascal).Attributes, QList<THighlighterAttribute>{comment});
+    // An edit asks first, so the edited colour is not undone by a later read.
+    THighlighterAttribute edited = comment;
+    edited.Foreground = clRed;
+    EXPECT_TRUE(m_catalogue.SetAttribute(perl, edited));
+    EXPECT_EQ(m_catalogue.Entry(perl).Attributes[0].Foreground, clRed);
+    // Replaced attributes (stored colours read in bulk) and registered ones are not asked for.
+    m_catalogue.ReplaceAttributes(sql, {edited});
+    EXPECT_EQ(m_catalogue.Entry(sql).Attributes[0].Foreground, clRed);
+    EXPECT_EQ(m_catalogue.Entry(java).Attributes, QList<THighlighterAttribute>{comment});
+    EXPECT_EQ(asked, QStringList({QStringLiteral("Pascal File"), QStringLiteral("Perl File")}));
+    EXPECT_EQ(first, QList<THighlighterAttribute>{comment});
+}
+
 TEST_F(HighlightersTest, WebVersionsReachTheHighlightersThatHonourThem)
 {
     TWebVersionHolder holder;
