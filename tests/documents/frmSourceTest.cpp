@@ -31,16 +31,7 @@ protected:
     {
         TIsolatedTest::SetUp();
         GetLanguage().LoadBuiltIn();
-        m_folder = QDir::currentPath();
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_folder);
-        TIsolatedTest::TearDown();
-    }
-
-private:
-    QString m_folder;
 };
 
 } // namespace

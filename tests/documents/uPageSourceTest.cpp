@@ -28,12 +28,10 @@ protected:
         TIsolatedTest::SetUp();
         GetLanguage().LoadBuiltIn();
         ResetHighlighters();
-        m_folder = QDir::currentPath();
     }
     void TearDown() override
     {
         // Loading a file makes its folder the current one.
-        QDir::setCurrent(m_folder);
         TIsolatedTest::TearDown();
     }
 
@@ -52,9 +50,6 @@ protected:
     }
 
     TMessageBoxRecorder m_boxes;
-
-private:
-    QString m_folder;
 };
 
 } // namespace

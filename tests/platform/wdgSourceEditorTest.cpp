@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <Qsci/qscilexercpp.h>
 
 using B = QsciScintillaBase;
@@ -343,7 +344,10 @@ TEST_F(SourceEditorTest, WordWrapKeepsTheTopLine)
 
     m_editor->SetWordWrap(true);
     EXPECT_EQ(m_editor->TopLine(), 120) << "also before the next paint";
-    Wait(100);
+    // Wrapping and the repaint that follows run from the event loop, later on a busy machine.
+    (void)QTest::qWaitFor(
+        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) > 119 * 5 && shownTopLine() == 120; },
+        5000);
     EXPECT_TRUE(m_editor->WordWrap());
     EXPECT_GT(Send(B::SCI_VISIBLEFROMDOCLINE, 119), 119 * 5) << "the lines do wrap";
     EXPECT_EQ(shownTopLine(), 120);
@@ -351,7 +355,8 @@ TEST_F(SourceEditorTest, WordWrapKeepsTheTopLine)
     EXPECT_EQ(m_editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     m_editor->SetWordWrap(false);
-    Wait(100);
+    (void)QTest::qWaitFor(
+        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) == 119 && shownTopLine() == 120; }, 5000);
     EXPECT_EQ(Send(B::SCI_VISIBLEFROMDOCLINE, 119), 119);
     EXPECT_EQ(shownTopLine(), 120);
     EXPECT_EQ(m_editor->TopLine(), 120);

@@ -22,16 +22,9 @@
 class TMainCommandTest : public TIsolatedTest
 {
 protected:
-    // Opening a file makes its folder the current one; the test's folder is restored at the end.
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        m_folder = QDir::currentPath();
-    }
     void TearDown() override
     {
         Window.reset();
-        QDir::setCurrent(m_folder);
         TIsolatedTest::TearDown();
     }
 
@@ -82,7 +75,4 @@ protected:
     }
 
     std::unique_ptr<TMainDialog> Window;
-
-private:
-    QString m_folder;
 };

@@ -99,17 +99,6 @@ QList<QAction*> ShownItems(const QMenu* menu)
 class MainMenusTest : public TIsolatedTest
 {
 protected:
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        m_folder = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_folder);
-        TIsolatedTest::TearDown();
-    }
-
     static QMenu* BarMenu(const TMainDialog& window, const QString& name)
     {
         for (QAction* action : window.menuBar()->actions())
@@ -206,9 +195,6 @@ protected:
         EXPECT_EQ(window.toolBarArea(Bar(window, "tbTabStrip")), Qt::TopToolBarArea) << row;
         EXPECT_FALSE(window.statusBar()->isHidden()) << row;
     }
-
-private:
-    QString m_folder;
 };
 
 } // namespace

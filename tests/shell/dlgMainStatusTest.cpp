@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         TIsolatedTest::SetUp();
-        m_folder = QDir::currentPath();
         // A locale whose thousands separator cannot be mistaken for anything else.
         m_locale = QLocale();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(m_locale);
-        QDir::setCurrent(m_folder);
         TIsolatedTest::TearDown();
     }
     static TSourceEditor& EditorOf(const TPageEditor* page)
@@ -55,7 +53,6 @@ protected:
         EXPECT_EQ(shown.Size, expected.Size);
     }
 
-    QString m_folder;
     QLocale m_locale;
 };
 

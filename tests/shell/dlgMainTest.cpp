@@ -31,17 +31,6 @@ namespace
 class MainDialogTest : public TIsolatedTest
 {
 protected:
-    // Opening a file makes its folder the current one; the test folder goes at the end.
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        m_folder = QDir::currentPath();
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(m_folder);
-        TIsolatedTest::TearDown();
-    }
     static void StoreRootValue(const QString& name, bool value)
     {
         TRegistry reg;
@@ -81,9 +70,6 @@ protected:
         QTest::mouseClick(window.TabStrip(), button, {},
                           window.TabStrip()->tabRect(index).center());
     }
-
-private:
-    QString m_folder;
 };
 
 } // namespace

@@ -49,7 +49,6 @@ protected:
     void SetUp() override
     {
         TIsolatedTest::SetUp();
-        m_folder = QDir::currentPath();
         m_window = std::make_unique<TMainDialog>();
         m_window->show();
         m_window->activateWindow();
@@ -59,7 +58,6 @@ protected:
     {
         CloseMenus();
         m_window.reset();
-        QDir::setCurrent(m_folder);
         TIsolatedTest::TearDown();
     }
 
@@ -143,7 +141,6 @@ protected:
     }
 
 private:
-    QString m_folder;
     std::unique_ptr<TMainDialog> m_window;
 };
 

@@ -80,7 +80,6 @@ protected:
         TIsolatedTest::SetUp();
         GetLanguage().LoadBuiltIn();
         ResetHighlighters();
-        m_folder = QDir::currentPath();
         Collector.SetWindowFactory(&Factory);
         Collector.SetViews(&Views);
         Collector.SetRecentFiles(&Recent);
@@ -91,7 +90,6 @@ protected:
         EXPECT_EQ(Views.List, Collector.ListEntries());
         Factory.Windows.clear();
         EXPECT_TRUE(Collector.ListEntries().isEmpty());
-        QDir::setCurrent(m_folder);
         TIsolatedTest::TearDown();
     }
 
@@ -102,9 +100,6 @@ protected:
     TTestWindowFactory Factory{Collector};
     TMirrorViews Views;
     TRecentFiles Recent;
-
-private:
-    QString m_folder;
 };
 
 } // namespace
