@@ -29,13 +29,6 @@ constexpr int cStrAssociateWith = 22;
 constexpr int cStrError = 150;
 constexpr int cStrUntitled = 192;
 
-// The loaded language's text, or the built-in English one while no language is loaded yet.
-QString LanguageText(int entry)
-{
-    if (GetLanguage().IsLoaded())
-        return GetLanguage().Entry(entry);
-    return QString::fromUtf8(BuiltInEnglishTable()[entry]);
-}
 } // namespace
 
 void TMainDialog::CreateFileActions()

@@ -29,13 +29,6 @@ namespace
 {
 constexpr int cStrError = 150;
 
-QString LanguageText(int entry)
-{
-    if (GetLanguage().IsLoaded())
-        return GetLanguage().Entry(entry);
-    return QString::fromUtf8(BuiltInEnglishTable()[entry]);
-}
-
 bool HasLocalFiles(const QMimeData* data)
 {
     if (!data || !data->hasUrls())

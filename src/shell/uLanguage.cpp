@@ -358,3 +358,13 @@ std::span<const TLanguageAssignment> LanguageAssignments()
 {
     return cAssignments;
 }
+
+QString LanguageText(int entry, const TLanguage& language)
+{
+    if (language.IsLoaded())
+        return language.Entry(entry);
+    const auto table = BuiltInEnglishTable();
+    if (entry < 0 || std::size_t(entry) >= table.size())
+        return {};
+    return QString::fromUtf8(table[std::size_t(entry)]);
+}

@@ -53,6 +53,8 @@ TLanguage& GetLanguage();
 // is, and a placeholder without an argument becomes empty. Language files are outside input, so
 // their texts are never handed to a printf-style formatter.
 QString FormatLanguageText(const QString& text, const QStringList& args);
+// The text of entry from the loaded table; from the built-in English table while none is loaded.
+QString LanguageText(int entry, const TLanguage& language = GetLanguage());
 
 // A line of a language file as an entry: blanks (and control characters) trimmed at both ends,
 // then cut to cMaxEntryLength characters.

@@ -509,16 +509,6 @@ int AssignedCaption(QStringView objectName)
     return -1;
 }
 
-QString LanguageText(int entry, const TLanguage& language)
-{
-    if (language.IsLoaded())
-        return language.Entry(entry);
-    const auto table = BuiltInEnglishTable();
-    if (entry < 0 || std::size_t(entry) >= table.size())
-        return {};
-    return QString::fromUtf8(table[std::size_t(entry)]);
-}
-
 namespace
 {
 QString Caption(const char* name, int entry, const char* text, const TLanguage& language)

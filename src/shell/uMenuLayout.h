@@ -94,8 +94,6 @@ std::span<const TToolbarToggle> ToolbarToggles();
 
 // The language entry the assignment list gives to the caption of the object named; -1 for none.
 int AssignedCaption(QStringView objectName);
-// The text of entry from the loaded table; from the built-in English table while none is loaded.
-QString LanguageText(int entry, const TLanguage& language);
 // The caption of a submenu or toolbar: the assignment of its name, else its own entry or text.
 QString ItemCaption(const TMenuItem& item, const TLanguage& language);
 QString ToolbarCaption(const TToolbarLayout& toolbar, const TLanguage& language);
