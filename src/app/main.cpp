@@ -1,6 +1,7 @@
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgMessageBox.h"
+#include "search/uFindReplaceCommand.h"
 #include "shell/dlgMain.h"
 #include "shell/uCommandLine.h"
 #include "shell/uConfig.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv)
         if (commandLine.Version) {
             std::fputs(qUtf8Printable(CommandLineVersionText()), stdout);
             return 0;
+        }
+        if (commandLine.SearchInFiles) {
+            QCoreApplication core(argc, argv);
+            return RunSearchJobFile(commandLine.SearchJobFile, stdout, stderr);
         }
     }
 

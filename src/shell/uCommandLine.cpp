@@ -90,6 +90,8 @@ TArgument ClassifyArgument(const QString& argument)
             result.Kind = TArgumentKind::akHelp;
         else if (argument == QLatin1String("--version"))
             result.Kind = TArgumentKind::akVersion;
+        else if (argument == QLatin1String("--search-in-files"))
+            result.Kind = TArgumentKind::akSearchInFiles;
         else if (argument == QLatin1String("--print"))
             result.Kind = TArgumentKind::akPrint;
         else if (argument == QLatin1String("--print-preview"))
@@ -126,7 +128,8 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
     bool hasLine = false;
     int column = -1;
     int line = -1;
-    for (const QString& argument : arguments) {
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
         TArgument item = ClassifyArgument(argument);
         if (!switches && item.Kind != TArgumentKind::akEmpty)
             item = {TArgumentKind::akFileName, -1};
@@ -158,6 +161,15 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
         case TArgumentKind::akVersion:
             result.Version = true;
             break;
+        case TArgumentKind::akSearchInFiles:
+            // The job file is taken as it is, even when it begins with "--".
+            if (index + 1 < arguments.size() && !arguments[index + 1].isEmpty()) {
+                result.SearchInFiles = true;
+                result.SearchJobFile = arguments[++index];
+            } else if (result.Error.isEmpty()) {
+                result.Error = QStringLiteral("--search-in-files needs a job file");
+            }
+            break;
         case TArgumentKind::akEndOfSwitches:
             switches = false;
             break;
@@ -170,6 +182,10 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
             break;
         }
     }
+    if (result.SearchInFiles && !result.Files.isEmpty() && result.Error.isEmpty())
+        result.Error = QStringLiteral("--search-in-files runs a job file and opens no files "
+                                      "(got \"%1\")")
+                           .arg(result.Files.front().FileName);
     // Caret switches after the last file belong to that file.
     TOpenRequest* target = result.Files.isEmpty() ? nullptr : &result.Files.last();
     if (hasColumn)
@@ -196,6 +212,9 @@ QString CommandLineHelpText()
         "  +N, --line=N, /y:N    put the caret on line N of the next file named\n"
         "  --column=N, /x:N      put the caret in column N of the next file named\n"
         "                        (after the last file: of the last file)\n"
+        "  --search-in-files JOBFILE\n"
+        "                        run the search-in-files job described in JOBFILE\n"
+        "                        without a window, print its result lines and totals\n"
         "  --                    every later argument is a file name\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n");

@@ -26,6 +26,7 @@ enum class TArgumentKind {
     akUninstall,     // "/uninstallbrennsholt" among other arguments: ignored
     akHelp,          // "--help"
     akVersion,       // "--version"
+    akSearchInFiles, // "--search-in-files": the next argument is a job file
     akEndOfSwitches, // "--": every later argument is a file name
     akWrongSwitch,   // any other argument beginning with "--"
 };
@@ -57,6 +58,9 @@ struct TCommandLine {
     TStartupAction Action = TStartupAction::saNone;
     bool Help = false;
     bool Version = false;
+    // "--search-in-files JOBFILE": run the job without a window; no file may be named besides.
+    bool SearchInFiles = false;
+    QString SearchJobFile;
     QString Error; // the first wrong switch as a one-line message; empty when there is none
 };
 

@@ -184,6 +184,21 @@ TEST(CommandLineTest, WrongSwitchIsReportedInOneLineAndHelpIsSeen)
     EXPECT_FALSE(ParseCommandLine({QStringLiteral("--"), QStringLiteral("--help")}).Help);
 }
 
+TEST(CommandLineTest, SearchInFilesTakesTheNextArgumentAsItsJobFile)
+{
+    const TCommandLine job =
+        ParseCommandLine({QStringLiteral("--search-in-files"), QStringLiteral("--job.ini")});
+    EXPECT_TRUE(job.SearchInFiles);
+    EXPECT_EQ(job.SearchJobFile, QStringLiteral("--job.ini"));
+    EXPECT_TRUE(job.Files.isEmpty());
+    EXPECT_TRUE(job.Error.isEmpty());
+    EXPECT_EQ(ParseCommandLine({QStringLiteral("--search-in-files")}).Error,
+              QStringLiteral("--search-in-files needs a job file"));
+    EXPECT_TRUE(ParseCommandLine({QStringLiteral("--search-in-files"), QStringLiteral("j"), A})
+                    .Error.contains(QStringLiteral("opens no files")));
+    EXPECT_TRUE(CommandLineHelpText().contains(QStringLiteral("--search-in-files JOBFILE")));
+}
+
 TEST(CommandLineTest, UninstallNeedsExactlyThatOneArgument)
 {
     EXPECT_TRUE(IsUninstallCommandLine({QStringLiteral("/uninstallbrennsholt")}));

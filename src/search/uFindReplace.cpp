@@ -1,0 +1,348 @@
+#include "search/uFindReplace.h"
+
+#include "platform/uFileWriter.h"
+#include "search/uFolders.h"
+#include "shell/uUtils.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+QString SystemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool HasBakExtension(const QString& fileName)
+{
+    return fileName.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
+}
+
+// Whether anything, a dangling symbolic link included, has that name.
+bool NameTaken(const QString& fileName)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(fileName).constData(), &info) == 0;
+}
+
+} // namespace
+
+QString FormatResultLine(const QString& fileName, qint64 line, qint64 column, const QString& text)
+{
+    return QStringLiteral("%1 [%2, %3] \"%4\"").arg(fileName).arg(line).arg(column).arg(text);
+}
+
+TFindReplaceRun::TFindReplaceRun(const TSearchJob& job)
+    : m_job(job)
+{
+    const QByteArray replacement = m_job.ReplaceText.toUtf8();
+    if (m_job.EscapeSeq) {
+        // Each byte as one character, so that "\200" gives the byte 200 and the UTF-8 bytes of the
+        // text come back unchanged.
+        m_replacement = ExpandEscapes(QString::fromLatin1(replacement)).toLatin1();
+    } else {
+        m_replacement = replacement;
+    }
+    m_search.SetMatchCase(m_job.MatchCase);
+    m_search.SetPattern(m_job.FindText.toUtf8());
+    m_search.SetReplacement(m_replacement);
+    m_search.SetRegExp(m_job.RegExp);
+    m_search.SetWholeWords(m_job.WholeWords);
+    m_search.SetReplace(m_job.DoReplace);
+    m_search.OnMatch = [this](const TSearchMatch& match) {
+        if (!m_job.MatchCount) {
+            const QString text = m_job.DispLines
+                                     ? QStringLiteral(": ") + QString::fromUtf8(match.LineText)
+                                     : QString();
+            AddLine(FormatResultLine(m_currentFile, match.Line, match.Column, text));
+        }
+        if (!m_fileMatched) {
+            m_fileMatched = true;
+            ++m_counters.FilesWithMatches;
+        }
+        ++m_counters.Matches;
+    };
+}
+
+bool TFindReplaceRun::Execute()
+{
+    m_clock.start();
+    m_counters = {};
+    m_lines.clear();
+    m_reportedLines = 0;
+    m_processed.clear();
+    m_error.clear();
+
+    TMaskList masks;
+    try {
+        masks = TMaskList(m_job.FileFilter);
+    } catch (const EMaskError& error) {
+        m_error = QString::fromStdString(error.what());
+        return false;
+    }
+
+    for (const QString& fileName : m_job.Files) {
+        if (masks.Matches(fileName))
+            ProcessFileStep(fileName);
+        if (Terminated())
+            break;
+    }
+    for (const QString& folder : m_job.Dirs) {
+        if (Terminated())
+            break;
+        TSearchFolders scanner;
+        scanner.SetDoRecursive(m_job.Recurse);
+        scanner.SetFileMask(m_job.FileFilter);
+        scanner.SetScanDir(IncludeTrailingSlash(folder));
+        scanner.SetStopFlag(&m_stop);
+        // Without UpdateList the scanner only counts; each file is handled as it is reported.
+        scanner.SetUpdateList(true);
+        scanner.OnUpdateProc = [this](const QString& fileName) { ProcessFileStep(fileName); };
+        scanner.Scan();
+    }
+    m_counters.ElapsedSeconds = m_clock.elapsed() / 1000;
+    FlushLines();
+    return !Terminated();
+}
+
+void TFindReplaceRun::ProcessFileStep(const QString& fileName)
+{
+    if (Terminated())
+        return;
+    if (!m_job.ForceBakFiles && HasBakExtension(fileName))
+        return;
+    if (m_processed.contains(fileName))
+        return;
+    struct stat info {
+    };
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+        AddLine(QStringLiteral("File \"%1\" not fount").arg(fileName));
+        FlushLines();
+        return;
+    }
+    ++m_counters.FilesSearched;
+    if (!m_job.FindText.isEmpty()) {
+        ProcessFile(fileName);
+    } else if (!m_job.MatchCount) {
+        AddLine(FormatResultLine(fileName, 1, 1, QString()));
+    }
+    m_processed.insert(fileName);
+    FlushLines();
+}
+
+void TFindReplaceRun::Pause(int milliseconds)
+{
+    // In short steps, so that a stop request is seen during a long pause.
+    QElapsedTimer timer;
+    timer.start();
+    while (!Terminated() && timer.elapsed() < milliseconds)
+        QThread::msleep(qMin<qint64>(20, milliseconds - timer.elapsed()));
+}
+
+bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
+{
+    auto fail = [&](int error) {
+        AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemMessage(error)));
+        return false;
+    };
+    // O_NONBLOCK: a listed pipe must not block the run; it is refused below.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return fail(errno);
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(info.st_mode))
+            return fail(EISDIR);
+        AddLine(QStringLiteral("Can't open file %1: not a regular file").arg(fileName));
+        return false;
+    }
+    content.clear();
+    content.reserve(qsizetype(info.st_size));
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return fail(error);
+        }
+        content.append(buffer, got);
+    }
+    ::close(fd);
+    return true;
+}
+
+void TFindReplaceRun::ProcessFile(const QString& fileName)
+{
+    Pause(m_job.Idle);
+    m_currentFile = fileName;
+    if (Terminated())
+        return;
+    if (OnFileStarted)
+        OnFileStarted(fileName);
+
+    QByteArray content;
+    if (!ReadContent(fileName, content))
+        return;
+    const qsizetype zero = content.indexOf('\0');
+    // A replace run never rewrites a file with a zero byte, whatever the job's binary options.
+    if (zero >= 0 && (m_job.SkipBinary || m_job.DoReplace))
+        content.clear();
+    else if (zero >= 0 && m_job.CheckBinary)
+        content.replace('\0', '\a');
+    if (content.isEmpty())
+        return;
+
+    m_search.SetText(content);
+    content = QByteArray();
+    m_fileMatched = false;
+    try {
+        m_search.Execute();
+        if (!m_fileMatched)
+            return;
+        if (!m_job.MatchCount)
+            AddLine(QString());
+        if (!m_job.DoReplace)
+            return;
+        if (m_job.Backup && (m_job.ForceBakFiles || !HasBakExtension(fileName))) {
+            if (!MakeBackup(fileName))
+                return;
+        }
+        WriteBack(fileName, m_search.Text());
+    } catch (const std::exception& error) {
+        AddLine(QString::fromStdString(error.what()));
+    }
+}
+
+bool TFindReplaceRun::MakeBackup(const QString& fileName)
+{
+    QString backup = fileName + QLatin1String(".bak");
+    if (m_job.ForceBakFiles) {
+        for (qint64 k = 1; NameTaken(backup); ++k)
+            backup = fileName + QLatin1String(".bak") + QString::number(k);
+    } else if (NameTaken(backup)) {
+        // Removed even when it is a symbolic link: the copy below must never be written through
+        // a link to some other file.
+        if (!QFile::remove(backup)) {
+            AddLine(QStringLiteral("ERROR: Cannot replace backup file %1").arg(backup));
+            return false;
+        }
+    }
+    // A copy rather than a rename: the original stays in place until its new content is
+    // complete on disk, and keeps its inode, links and ownership.
+    QString error;
+    if (!MakeBackupCopy(fileName, backup, &error)) {
+        AddLine(error);
+        return false;
+    }
+    m_processed.insert(backup);
+    return true;
+}
+
+void TFindReplaceRun::WriteBack(const QString& fileName, const QByteArray& text)
+{
+    TFileWriter writer(fileName);
+    if (!writer.Open() || !writer.Write(text) || !writer.Commit())
+        AddLine(writer.ErrorString());
+}
+
+void TFindReplaceRun::AddLine(const QString& line)
+{
+    m_lines.append(line);
+}
+
+void TFindReplaceRun::FlushLines()
+{
+    if (m_reportedLines == m_lines.size())
+        return;
+    const QStringList added = m_lines.mid(m_reportedLines);
+    m_reportedLines = m_lines.size();
+    if (OnResultLines)
+        OnResultLines(added);
+}
+
+TThreadFindReplace::TThreadFindReplace(const TSearchJob& job, QObject* parent)
+    : QThread(parent)
+    , m_run(job)
+{
+    qRegisterMetaType<TSearchCounters>();
+}
+
+TThreadFindReplace::~TThreadFindReplace()
+{
+    m_run.Terminate();
+    wait();
+}
+
+void TThreadFindReplace::Terminate()
+{
+    m_run.Terminate();
+}
+
+QStringList TThreadFindReplace::ResultLines() const
+{
+    return m_run.ResultLines();
+}
+
+TSearchCounters TThreadFindReplace::Counters() const
+{
+    return m_run.Counters();
+}
+
+QString TThreadFindReplace::Error() const
+{
+    return m_run.Error();
+}
+
+void TThreadFindReplace::run()
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList pending;
+    qint64 lastBatch = -1000;
+    qint64 lastFile = -1000;
+    auto counters = [&] {
+        TSearchCounters now = m_run.Counters();
+        now.ElapsedSeconds = clock.elapsed() / 1000;
+        return now;
+    };
+    m_run.OnResultLines = [&](const QStringList& lines) {
+        pending += lines;
+        if (clock.elapsed() - lastBatch >= 100) {
+            emit ResultsReady(pending, counters());
+            pending.clear();
+            lastBatch = clock.elapsed();
+        }
+    };
+    m_run.OnFileStarted = [&](const QString& fileName) {
+        if (clock.elapsed() - lastFile >= 50) {
+            emit FileStarted(fileName);
+            lastFile = clock.elapsed();
+        }
+    };
+    const bool completed = m_run.Execute();
+    emit ResultsReady(pending, m_run.Counters());
+    // A run that could not start (an invalid mask) still ends normally; only a stop request
+    // suppresses Finished.
+    if (completed || !m_run.Terminated())
+        emit Finished(m_run.Counters());
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// Search and replace in files: one run over the files and folders of a job.
+//
+// TFindReplaceRun does the work on the calling thread; TThreadFindReplace runs it on a worker
+// thread and reports through queued signals. Files are read from disk, never from open documents.
+//
+// A run never rewrites a file that contains a zero byte, and every rewrite goes through a
+// temporary file that is renamed over the original (TFileWriter), so an interrupted run leaves
+// each file either old or new.
+
+#include "search/uSearch.h"
+
+#include <QElapsedTimer>
+#include <QMetaType>
+#include <QSet>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <functional>
+
+struct TSearchCounters {
+    qint64 Matches = 0;          // occurrences found
+    qint64 FilesWithMatches = 0; // files with at least one occurrence
+    qint64 FilesSearched = 0;    // files read (a failed read counts too)
+    qint64 ElapsedSeconds = 0;   // whole seconds of the run
+    bool operator==(const TSearchCounters&) const = default;
+};
+Q_DECLARE_METATYPE(TSearchCounters)
+
+class TFindReplaceRun
+{
+public:
+    explicit TFindReplaceRun(const TSearchJob& job);
+
+    // Called before each file is read, with its full path.
+    std::function<void(const QString& fileName)> OnFileStarted;
+    // Called after each file with the result lines that file added (none for a file without
+    // matches when counting only). The same lines are kept in ResultLines().
+    std::function<void(const QStringList& lines)> OnResultLines;
+
+    // Runs the whole job. Returns false when it could not start (an invalid mask: Error() says
+    // why) or when it was stopped; the counters and lines describe what was done until then.
+    bool Execute();
+
+    // Asks the run to stop after the file it is on; safe from any thread.
+    void Terminate() { m_stop.store(true); }
+    bool Terminated() const { return m_stop.load(); }
+
+    const QStringList& ResultLines() const { return m_lines; }
+    TSearchCounters Counters() const { return m_counters; }
+    // Why the run could not start; empty when it ran.
+    QString Error() const { return m_error; }
+
+private:
+    void ProcessFileStep(const QString& fileName);
+    void ProcessFile(const QString& fileName);
+    bool ReadContent(const QString& fileName, QByteArray& content);
+    bool MakeBackup(const QString& fileName);
+    void WriteBack(const QString& fileName, const QByteArray& text);
+    void AddLine(const QString& line);
+    void FlushLines();
+    void Pause(int milliseconds);
+
+    TSearchJob m_job;
+    TSearch m_search;
+    QByteArray m_replacement;
+    // Full paths compared exactly: on Linux /src/a.c and /src/A.c are two files.
+    QSet<QString> m_processed;
+    QStringList m_lines;
+    qsizetype m_reportedLines = 0;
+    TSearchCounters m_counters;
+    QString m_currentFile;
+    bool m_fileMatched = false;
+    QString m_error;
+    std::atomic<bool> m_stop{false};
+    QElapsedTimer m_clock;
+};
+
+// The result line of one occurrence, or of a listed file when the find text is empty.
+QString FormatResultLine(const QString& fileName, qint64 line, qint64 column, const QString& text);
+
+// Runs a job on a worker thread. Results arrive in batches (at most every 100 ms, and at the end)
+// through ResultsReady; FileStarted names the file being read (at most every 50 ms, so a run over
+// many small files does not flood the receiver). Finished comes once when the run has ended
+// without being stopped; QThread::finished comes in every case.
+class TThreadFindReplace : public QThread
+{
+    Q_OBJECT
+public:
+    explicit TThreadFindReplace(const TSearchJob& job, QObject* parent = nullptr);
+    ~TThreadFindReplace() override;
+
+    // Asks the run to stop; it ends after the file it is reading.
+    void Terminate();
+
+    // Safe to read once the thread has finished.
+    QStringList ResultLines() const;
+    TSearchCounters Counters() const;
+    QString Error() const;
+
+signals:
+    void FileStarted(const QString& fileName);
+    void ResultsReady(const QStringList& lines, const TSearchCounters& counters);
+    void Finished(const TSearchCounters& counters);
+
+protected:
+    void run() override;
+
+private:
+    TFindReplaceRun m_run;
+};

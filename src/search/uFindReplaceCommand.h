@@ -1,0 +1,11 @@
+#pragma once
+
+// "tessary --search-in-files JOBFILE": runs a search job without any window.
+
+#include <QString>
+#include <cstdio>
+
+// Reads the job description, runs it on the calling thread and prints every result line, then
+// the totals, to out. Returns 0 when the job ran; 2 with a one-line message on err when the job
+// file cannot be read, is not a job description (no [main] section) or has an invalid mask.
+int RunSearchJobFile(const QString& jobFile, std::FILE* out, std::FILE* err);
