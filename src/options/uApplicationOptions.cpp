@@ -8,6 +8,7 @@ TApplicationOptions::TApplicationOptions()
     , m_console(std::make_unique<TConsoleOptions>())
     , m_scripts(std::make_unique<TScriptsOptions>())
     , m_print(std::make_unique<TPrintOptions>())
+    , m_search(std::make_unique<TSearchOptions>())
 {
     ConnectWebVersions(*m_general);
 }

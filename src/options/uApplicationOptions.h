@@ -10,6 +10,7 @@
 #include "options/uGeneralOptions.h"
 #include "options/uPrintOptions.h"
 #include "options/uScriptsOptions.h"
+#include "options/uSearchOptions.h"
 
 #include <memory>
 
@@ -30,6 +31,7 @@ public:
     TConsoleOptions& Console() const { return *m_console; }
     TScriptsOptions& Scripts() const { return *m_scripts; }
     TPrintOptions& Print() const { return *m_print; }
+    TSearchOptions& Search() const { return *m_search; }
 
 private:
     // Declaration order is creation order; the groups still to come take the marked places.
@@ -44,7 +46,7 @@ private:
     std::unique_ptr<TScriptsOptions> m_scripts;
     std::unique_ptr<TPrintOptions> m_print;
     // AutoCorrector (TAutoCorrectorOptions)
-    // Search (TSearchOptions)
+    std::unique_ptr<TSearchOptions> m_search;
 };
 
 // Created on the first call, freed when the program ends.

@@ -54,6 +54,7 @@ void TMainDialog::CreateActions()
     CreateFileActions();
     CreateEditActions();
     CreateViewActions();
+    CreateSearchActions();
     CreateMenus();
 }
 
@@ -150,6 +151,7 @@ void TMainDialog::FormCreate()
     TApplicationOptions& options = GetApplicationOptions();
     options.General().Load();
     tsTabs->setTabsClosable(options.General().TabCloseButton());
+    options.Search().Load();
     options.Console().Load();
     options.Scripts().Load();
     options.Print().Load();
@@ -212,6 +214,10 @@ void TMainDialog::showEvent(QShowEvent* event)
         RunStartupCommandLine(*m_startupCommandLine, *this, general.OpenLastFile(),
                               [] { return ReadLastOpenFiles(); });
     }
+    TSearchOptions& search = GetApplicationOptions().Search();
+    if (const QStringList history = TSearchOptions::HistoryLines(search.TextHistory());
+        !history.isEmpty())
+        search.SetText(history.first());
     Log(QStringLiteral("started\t%1").arg(QCoreApplication::applicationPid()));
 }
 

@@ -127,10 +127,11 @@ private:
     // The command groups, each in its own file; CreateActions calls them in this order before
     // the menus and toolbars are built from the registry.
     void CreateActions();
-    void CreateFileActions(); // dlgMainFile.cpp
-    void CreateEditActions(); // dlgMainEdit.cpp
-    void CreateViewActions(); // dlgMainView.cpp (view and window commands, run-time menus)
-    void CreateMenus();       // dlgMainMenus.cpp (menu bar, toolbars, their layout)
+    void CreateFileActions();   // dlgMainFile.cpp
+    void CreateEditActions();   // dlgMainEdit.cpp
+    void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
+    void CreateSearchActions(); // dlgMainSearch.cpp (find and replace in the active document)
+    void CreateMenus();         // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
     void NewDocumentOrCopy();

@@ -1,0 +1,49 @@
+// TMainDialog: find and replace in the active document.
+
+#include "documents/uPageSource.h"
+#include "options/uApplicationOptions.h"
+#include "search/dlgFindCommands.h"
+#include "shell/dlgMain.h"
+#include "shell/wdgActionList.h"
+
+#include <QMdiArea>
+
+void TMainDialog::CreateSearchActions()
+{
+    TActionList& actions = Actions();
+    auto* commands = new TFindCommands(this, m_pages);
+    commands->setObjectName(QStringLiteral("FindCommands"));
+    const auto searchText = [] { return GetApplicationOptions().Search().Text(); };
+
+    actions.Add(
+        "actEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        [commands] { commands->ShowFindDialog(false); },
+        [this](QAction& action) { action.setEnabled(!mdiArea->subWindowList().isEmpty()); });
+    actions.Add(
+        "actEditFindNext", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3),
+        [this] {
+            if (TPageEditor* page = m_pages.ActiveEditorPage())
+                page->SearchReplace(false, false);
+        },
+        [this, searchText](QAction& action) {
+            const TPageEditor* page = m_pages.ActiveEditorPage();
+            action.setEnabled(page && (!searchText().isEmpty() || page->SelAvail()));
+        });
+    actions.Add(
+        "actEditFindPrev", QStringLiteral("Find Prev"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+        [this] {
+            if (TPageEditor* page = m_pages.ActiveEditorPage())
+                page->SearchReplace(false, true);
+        },
+        [this, searchText](QAction& action) {
+            action.setEnabled(m_pages.ActiveTextPage() && !searchText().isEmpty());
+        });
+    actions.Add(
+        "actEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+        [commands] { commands->ShowFindDialog(true); },
+        [this](QAction& action) { action.setEnabled(m_pages.ActiveTextPage() != nullptr); });
+    actions.Add(
+        "actEditRegExpr", QStringLiteral("Regular Expression..."), QKeySequence(),
+        [commands] { commands->ShowRegularDialog(); },
+        [this](QAction& action) { action.setEnabled(m_pages.ActiveTextPage() != nullptr); });
+}
