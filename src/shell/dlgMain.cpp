@@ -55,6 +55,7 @@ void TMainDialog::CreateActions()
     CreateEditActions();
     CreateViewActions();
     CreateSearchActions();
+    CreateSearchInFilesActions();
     CreateMenus();
 }
 

@@ -131,7 +131,8 @@ private:
     void CreateEditActions();   // dlgMainEdit.cpp
     void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
     void CreateSearchActions(); // dlgMainSearch.cpp (find and replace in the active document)
-    void CreateMenus();         // dlgMainMenus.cpp (menu bar, toolbars, their layout)
+    void CreateSearchInFilesActions(); // dlgMainSearchInFiles.cpp (and the results panel)
+    void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
     void NewDocumentOrCopy();
