@@ -171,11 +171,14 @@ bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
         AddLine(QStringLiteral("Can't open file %1: not a regular file").arg(fileName));
         return false;
     }
-    content.clear();
-    content.reserve(qsizetype(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the content, sized from fstat; a file that grows meanwhile is read to
+    // its end all the same, one step more at a time.
+    content.resize(qsizetype(info.st_size) + 1);
+    qsizetype size = 0;
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == content.size())
+            content.resize(size + (1 << 16));
+        const ssize_t got = ::read(fd, content.data() + size, size_t(content.size() - size));
         if (got == 0)
             break;
         if (got < 0) {
@@ -185,9 +188,10 @@ bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
             ::close(fd);
             return fail(error);
         }
-        content.append(buffer, got);
+        size += got;
     }
     ::close(fd);
+    content.truncate(size);
     return true;
 }
 
@@ -203,12 +207,16 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
     QByteArray content;
     if (!ReadContent(fileName, content))
         return;
-    const qsizetype zero = content.indexOf('\0');
-    // A replace run never rewrites a file with a zero byte, whatever the job's binary options.
-    if (zero >= 0 && (m_job.SkipBinary || m_job.DoReplace))
-        content.clear();
-    else if (zero >= 0 && m_job.CheckBinary)
-        content.replace('\0', '\a');
+    // Without a binary option the search itself ends the text at its first zero byte.
+    if (m_job.SkipBinary || m_job.DoReplace || m_job.CheckBinary) {
+        const bool zero = content.contains('\0');
+        // A replace run never rewrites a file with a zero byte, whatever the job's binary
+        // options.
+        if (zero && (m_job.SkipBinary || m_job.DoReplace))
+            content.clear();
+        else if (zero)
+            content.replace('\0', '\a');
+    }
     if (content.isEmpty())
         return;
 

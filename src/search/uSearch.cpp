@@ -3,7 +3,12 @@
 #include "search/uRegex.h"
 
 #include <QHash>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -69,6 +74,135 @@ bool IsLineBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
+
+// How common a byte is in source code and prose, from 0 (rare) to 255 (everywhere). Only the
+// order matters: it picks the pattern bytes least likely to give false candidates.
+int ByteRank(uchar c, bool matchCase)
+{
+    static const char* const lower = "etaoinsrhldcumfpgwybvkxjqz"; // most frequent first
+    if (!matchCase && c >= 'A' && c <= 'Z')
+        c = uchar(c + ('a' - 'A'));
+    if (c == ' ')
+        return 255;
+    if (c >= 'a' && c <= 'z')
+        return 250 - 4 * int(std::strchr(lower, c) - lower);
+    if (c == '\t' || c == '(' || c == ')' || c == ';' || c == ',' || c == '.' || c == '=' ||
+        c == '_' || c == '"' || c == '/' || c == '*' || c == '{' || c == '}' || c == '-')
+        return 170;
+    if (c >= 'A' && c <= 'Z')
+        return 120;
+    if (c >= '0' && c <= '9')
+        return c <= '2' ? 140 : 110;
+    if (c >= 0x80)
+        return 40;
+    return 80;
+}
+
+uchar FoldAscii(uchar c)
+{
+    return (c >= 'A' && c <= 'Z') ? uchar(c + ('a' - 'A')) : c;
+}
+
+// Finds a pattern in a text, matching ASCII letter case or not, without copying the text.
+// Candidates come from the two pattern bytes that are rarest in source text, compared sixteen
+// positions at a time; each candidate is then compared whole. When candidates turn out to be
+// mostly false (a pattern of common bytes), Degraded() tells the caller to go on with memmem,
+// whose cost stays linear.
+class TPlainFinder
+{
+public:
+    // pattern: lower-cased already when not matching case.
+    TPlainFinder(const QByteArray& pattern, bool matchCase)
+        : m_pattern(pattern)
+        , m_matchCase(matchCase)
+    {
+        const qsizetype m = pattern.size();
+        for (qsizetype i = 1; i < m; ++i) {
+            if (ByteRank(uchar(pattern[i]), matchCase) <
+                ByteRank(uchar(pattern[m_first]), matchCase))
+                m_first = i;
+        }
+        m_second = m_first;
+        for (qsizetype i = 0; i < m; ++i) {
+            if (i == m_first)
+                continue;
+            if (m_second == m_first || ByteRank(uchar(pattern[i]), matchCase) <
+                                           ByteRank(uchar(pattern[m_second]), matchCase))
+                m_second = i;
+        }
+    }
+
+    // Find returns cDegradedAt - s when it gave up at s: nothing before s matches.
+    static constexpr qsizetype cDegradedAt = -2;
+    bool Degraded() const { return m_degraded; }
+
+    // The first occurrence starting at or after from, -1 when there is none, or cDegradedAt - s
+    // (see above).
+    qsizetype Find(const char* text, qsizetype n, qsizetype from)
+    {
+        const qsizetype m = m_pattern.size();
+        qsizetype s = from;
+#if defined(__SSE2__)
+        const uchar b1 = uchar(m_pattern[m_first]);
+        const uchar b2 = uchar(m_pattern[m_second]);
+        // Without matching case a letter is compared with bit 0x20 set: that folds A-Z onto
+        // a-z and lets a few other bytes through as candidates, which the whole compare rejects.
+        const auto fold = [this](uchar b) {
+            return _mm_set1_epi8(char(!m_matchCase && b >= 'a' && b <= 'z' ? 0x20 : 0));
+        };
+        const __m128i want1 = _mm_set1_epi8(char(b1));
+        const __m128i want2 = _mm_set1_epi8(char(b2));
+        const __m128i fold1 = fold(b1);
+        const __m128i fold2 = fold(b2);
+        while (s + m + 15 <= n) {
+            const __m128i block1 = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + s + m_first)), fold1);
+            const __m128i block2 = _mm_or_si128(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + s + m_second)), fold2);
+            unsigned mask = unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpeq_epi8(block1, want1), _mm_cmpeq_epi8(block2, want2))));
+            while (mask != 0) {
+                const qsizetype candidate = s + std::countr_zero(mask);
+                if (Equal(text + candidate))
+                    return candidate;
+                // Each false candidate costs up to a pattern's length of compares.
+                m_falseCost += m;
+                if (m_falseCost > 4096 + (candidate - from))
+                    m_degraded = true;
+                mask &= mask - 1;
+            }
+            if (m_degraded)
+                return cDegradedAt - s;
+            s += 16;
+        }
+#endif
+        for (; s + m <= n; ++s) {
+            if (Equal(text + s))
+                return s;
+        }
+        return -1;
+    }
+
+private:
+    bool Equal(const char* at) const
+    {
+        const qsizetype m = m_pattern.size();
+        if (m_matchCase)
+            return std::memcmp(at, m_pattern.constData(), size_t(m)) == 0;
+        for (qsizetype i = 0; i < m; ++i) {
+            if (FoldAscii(uchar(at[i])) != uchar(m_pattern[i]))
+                return false;
+        }
+        return true;
+    }
+
+    QByteArray m_pattern;
+    bool m_matchCase;
+    qsizetype m_first = 0;  // offset of the rarest byte
+    qsizetype m_second = 0; // offset of the next rarest (the same when the pattern has one byte)
+    qint64 m_falseCost = 0;
+    bool m_degraded = false;
+};
 
 } // namespace
 
@@ -247,10 +381,10 @@ void TSearch::SetRegExp(bool on)
     m_regexReady = false;
 }
 
-void TSearch::SetText(QByteArrayView text)
+void TSearch::SetText(const QByteArray& text)
 {
     const qsizetype zero = text.indexOf('\0');
-    m_text = (zero >= 0 ? text.first(zero) : text).toByteArray();
+    m_text = zero >= 0 ? text.first(zero) : text;
 }
 
 bool TSearch::Execute()
@@ -274,11 +408,15 @@ bool TSearch::ExecutePlain()
     // A line never holds a line break, so a pattern with one cannot occur.
     if (m == 0 || m_comparePattern.contains('\r') || m_comparePattern.contains('\n'))
         return false;
-    const QByteArray compare = m_matchCase ? m_text : AsciiLower(m_text);
-    const char* base = compare.constData();
-    const qsizetype n = compare.size();
+    const char* base = m_text.constData();
+    const qsizetype n = m_text.size();
+    TPlainFinder finder(m_comparePattern, m_matchCase);
+    // The fallback when the filter lets through too many false candidates: memmem keeps the
+    // search linear whatever the pattern and text.
+    QByteArray lowered;
 
-    // Line tracking: lines are only located where an occurrence lies.
+    // Line tracking: lines are only located where an occurrence lies. Whole-word checks look at
+    // the original bytes: being a word byte does not depend on letter case.
     qint64 lineNumber = 1;
     qsizetype lineStart = 0;
     qsizetype lineEnd = -1; // end of the current line once known
@@ -291,11 +429,23 @@ bool TSearch::ExecutePlain()
 
     qsizetype pos = 0;
     while (pos <= n - m) {
-        const void* hit =
-            ::memmem(base + pos, size_t(n - pos), m_comparePattern.constData(), size_t(m));
-        if (!hit)
+        qsizetype p = -1;
+        if (!finder.Degraded()) {
+            p = finder.Find(base, n, pos);
+        } else {
+            if (!m_matchCase && lowered.isEmpty())
+                lowered = AsciiLower(m_text);
+            const char* haystack = m_matchCase ? base : lowered.constData();
+            const void* hit =
+                ::memmem(haystack + pos, size_t(n - pos), m_comparePattern.constData(), size_t(m));
+            p = hit ? static_cast<const char*>(hit) - haystack : -1;
+        }
+        if (p <= TPlainFinder::cDegradedAt) {
+            pos = TPlainFinder::cDegradedAt - p;
+            continue;
+        }
+        if (p < 0)
             break;
-        const qsizetype p = static_cast<const char*>(hit) - base;
         bool newLine = false;
         for (qsizetype i = scanned; i < p; ++i) {
             const char c = base[i];
@@ -314,8 +464,8 @@ bool TSearch::ExecutePlain()
                 ++lineEnd;
             outLineStart = out.size() + (lineStart - copied);
         }
-        const QByteArrayView compareLine(base + lineStart, lineEnd - lineStart);
-        if (Qualifies(compareLine, p - lineStart)) {
+        const QByteArrayView line(base + lineStart, lineEnd - lineStart);
+        if (Qualifies(line, p - lineStart)) {
             found = true;
             if (m_replace) {
                 out.append(QByteArrayView(m_text).sliced(copied, p - copied));
@@ -328,8 +478,7 @@ bool TSearch::ExecutePlain()
                 if (OnMatch)
                     OnMatch({lineNumber, column, lineText});
             } else if (OnMatch) {
-                OnMatch({lineNumber, p - lineStart + 1,
-                         QByteArrayView(m_text).sliced(lineStart, lineEnd - lineStart)});
+                OnMatch({lineNumber, p - lineStart + 1, line});
             }
         }
         // A skipped occurrence is skipped whole: the next one starts after it.

@@ -112,8 +112,8 @@ public:
     void SetReplace(bool on) { m_replace = on; }
     std::function<void(const TSearchMatch&)> OnMatch;
 
-    // The text to search; it ends at its first zero byte.
-    void SetText(QByteArrayView text);
+    // The text to search; it ends at its first zero byte. Shared, not copied, when it has none.
+    void SetText(const QByteArray& text);
     // The text with the replacements made by the last Execute.
     QByteArray Text() const { return m_text; }
 

@@ -380,3 +380,61 @@ TEST(TUnixStringListTest, KeepsEachLineTerminator)
 }
 
 } // namespace
+
+namespace
+{
+
+// The plain matcher filters candidates sixteen positions at a time on two pattern bytes and
+// falls back to memmem when the filter lets through too many false ones; every row must give the
+// columns a naive walk gives.
+TEST(TSearchPlainTest, FilterAndFallbackFindWhatANaiveWalkFinds)
+{
+    const QByteArray periodic = QByteArray("ab").repeated(300);
+    struct TRow {
+        const char* Name;
+        QByteArray Text;
+        QByteArray Pattern;
+        bool MatchCase;
+        QList<qint64> Columns; // all on line 1
+    };
+    const TRow rows[] = {
+        {"folding lets [ through as {, the whole compare rejects it",
+         QByteArray(20, '.') + "A{ a[ A[",
+         "a[",
+         false,
+         {24, 27}},
+        {"occurrence in the last bytes, after the sixteen-byte blocks",
+         QByteArray(40, 'x') + "Needle",
+         "needle",
+         false,
+         {41}},
+        {"matching case", QByteArray(30, '-') + "Ab ab AB", "ab", true, {34}},
+        {"common bytes only: the fallback takes over",
+         periodic + "abc" + periodic + "abc",
+         QByteArray("ab").repeated(40) + "c",
+         true,
+         {523, 1126}},
+        {"common bytes without matching case",
+         periodic + "ABC",
+         QByteArray("ab").repeated(40) + "c",
+         false,
+         {523}},
+        {"one-byte pattern", "xAxa", "a", false, {2, 4}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TSearch search;
+        search.SetMatchCase(row.MatchCase);
+        search.SetPattern(row.Pattern);
+        search.SetText(row.Text);
+        QList<qint64> columns;
+        search.OnMatch = [&columns](const TSearchMatch& match) {
+            EXPECT_EQ(match.Line, 1);
+            columns.append(match.Column);
+        };
+        EXPECT_EQ(search.Execute(), !row.Columns.isEmpty());
+        EXPECT_EQ(columns, row.Columns);
+    }
+}
+
+} // namespace
