@@ -5,6 +5,7 @@
 #include "documents/uBracketMatch.h"
 #include "documents/uFoldScanner.h"
 #include "documents/uPageSource.h"
+#include "documents/uWordBytes.h"
 #include "documents/wdgRuler.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
@@ -36,14 +37,6 @@ bool HasLocalFiles(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
-
-// As the bracket matcher tells words: bytes of multi-byte characters are word bytes.
-bool IsWordByte(char c)
-{
-    const auto u = uchar(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u >= 0x80;
 }
 
 QChar CloserOf(QChar opener)

@@ -1,4 +1,5 @@
 #include "documents/uBracketMatch.h"
+#include "documents/uWordBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -7,15 +8,6 @@ namespace
 {
 
 using TClass = TMatchingPair::TTokenClass;
-
-// Bytes of multi-byte UTF-8 characters count as word characters, so a keyword is never found
-// inside an identifier that holds letters beyond ASCII.
-bool IsWord(char c)
-{
-    const auto u = uchar(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' ||
-           u >= 0x80;
-}
 
 char Lower(char c)
 {
@@ -71,7 +63,7 @@ TBracketMatcher::TBracketMatcher(const QList<TMatchingPair>& pairs, bool keyword
         // A keyword token is a whole word: any word byte may be part of one.
         if (entry.Class == TMatchingPair::tcKeyword)
             for (int b = 0; b < 256; ++b)
-                m_tokenBytes[size_t(b)] = m_tokenBytes[size_t(b)] || IsWord(char(b));
+                m_tokenBytes[size_t(b)] = m_tokenBytes[size_t(b)] || IsWordByte(char(b));
         for (const char c : entry.Text) {
             m_tokenBytes[uchar(c)] = true;
             if (entry.IgnoreCase && c >= 'a' && c <= 'z')
@@ -104,12 +96,12 @@ TBracketMatcher::TokenAt(QByteArrayView text, qsizetype position,
     if (position < 0 || position >= text.size())
         return std::nullopt;
     auto counts = [&](qsizetype start) { return !inStringOrComment || !inStringOrComment(start); };
-    if (IsWord(text[position])) {
+    if (IsWordByte(text[position])) {
         qsizetype start = position;
-        while (start > 0 && IsWord(text[start - 1]))
+        while (start > 0 && IsWordByte(text[start - 1]))
             --start;
         qsizetype end = position + 1;
-        while (end < text.size() && IsWord(text[end]))
+        while (end < text.size() && IsWordByte(text[end]))
             ++end;
         const QByteArray key = WordKey(text.sliced(start, end - start), m_keywordsIgnoreCase);
         for (const TEntry& entry : m_entries)
@@ -184,16 +176,16 @@ std::optional<TTextRange> TBracketMatcher::Partner(QByteArrayView text, const TT
         qsizetype start = -1;
         qsizetype length = 0;
         const char c = forward ? text[pos] : text[pos - 1];
-        if (keyword && IsWord(c)) {
+        if (keyword && IsWordByte(c)) {
             qsizetype end = pos;
             if (forward) {
-                while (end < size && IsWord(text[end]))
+                while (end < size && IsWordByte(text[end]))
                     ++end;
                 start = pos;
                 length = end - pos;
             } else {
                 start = pos;
-                while (start > 0 && IsWord(text[start - 1]))
+                while (start > 0 && IsWordByte(text[start - 1]))
                     --start;
                 length = pos - start;
             }

@@ -1,4 +1,5 @@
 #include "documents/uFoldScanner.h"
+#include "documents/uWordBytes.h"
 
 #include <algorithm>
 #include <array>
@@ -11,14 +12,6 @@ namespace
 
 // Deeper nesting is not counted: the level number has to fit the editor's level mask.
 constexpr int cMaxDepth = cFoldLevelNumberMask - cFoldLevelBase;
-
-// Bytes of multi-byte UTF-8 characters count as word characters: they are letters of
-// identifiers far more often than punctuation.
-constexpr bool IsWord(unsigned char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c >= 0x80;
-}
 
 constexpr unsigned char Lower(unsigned char c)
 {
@@ -127,8 +120,8 @@ void TFoldScanner::TCompiled::AddToken(TContext& context, const QByteArray& text
     for (char c : key)
         tagEffect = c == '<' ? 1 : c == '>' ? -1 : tagEffect;
     context.Tokens.push_back({key, kind, index, caseSensitive,
-                              wholeWord && IsWord(uchar(key.front())),
-                              wholeWord && IsWord(uchar(key.back())), tagEffect});
+                              wholeWord && IsWordByte(uchar(key.front())),
+                              wholeWord && IsWordByte(uchar(key.back())), tagEffect});
 }
 
 void TFoldScanner::TCompiled::Index(TContext& context)
@@ -140,7 +133,7 @@ void TFoldScanner::TCompiled::Index(TContext& context)
         entries.emplace_back(first, std::uint16_t(i));
         if (!token.CaseSensitive && first >= 'a' && first <= 'z')
             entries.emplace_back(uchar(first - ('a' - 'A')), std::uint16_t(i));
-        if (IsWord(first) && !token.BoundaryBefore)
+        if (IsWordByte(first) && !token.BoundaryBefore)
             context.WordStartsOnly = false;
     }
     // Stable: of two texts of one length the one added first wins (a region's own end before
@@ -384,8 +377,8 @@ TFoldLineRange TFoldScanner::ScanFrom(QByteArrayView text, int line, qsizetype p
                 const T& token = context.Tokens[size_t(index)];
                 const qsizetype end = pos + token.Text.size();
                 if (!MatchesAt(data, size, pos, token.Text, token.CaseSensitive) ||
-                    (token.BoundaryBefore && pos > 0 && IsWord(uchar(data[pos - 1]))) ||
-                    (token.BoundaryAfter && end < size && IsWord(uchar(data[end]))))
+                    (token.BoundaryBefore && pos > 0 && IsWordByte(uchar(data[pos - 1]))) ||
+                    (token.BoundaryAfter && end < size && IsWordByte(uchar(data[end]))))
                     continue;
                 if (token.Kind == T::tkSkip && c.Skips[size_t(token.Index)].InTagOnly &&
                     !state.InTag)
@@ -417,8 +410,8 @@ TFoldLineRange TFoldScanner::ScanFrom(QByteArrayView text, int line, qsizetype p
             if (context.Markup && (ch == '<' || ch == '>'))
                 state.InTag = ch == '<';
             ++pos;
-            if (context.WordStartsOnly && IsWord(ch))
-                while (pos < size && IsWord(uchar(data[pos])))
+            if (context.WordStartsOnly && IsWordByte(ch))
+                while (pos < size && IsWordByte(uchar(data[pos])))
                     ++pos;
         }
         if (state.Skip >= 0) {

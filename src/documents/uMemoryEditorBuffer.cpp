@@ -1,4 +1,5 @@
 #include "documents/uMemoryEditorBuffer.h"
+#include "documents/uWordBytes.h"
 
 #include <algorithm>
 
@@ -10,12 +11,6 @@ int CharLength(const char* p, qsizetype available)
 {
     const int length = UTF8SequenceLength(reinterpret_cast<const unsigned char*>(p), available);
     return length > 0 ? length : 1;
-}
-
-bool IsWordByte(unsigned char c)
-{
-    return c == '_' || c >= 0x80 || (c >= '0' && c <= '9') ||
-           ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "documents/uCharsetStream.h"
 #include "documents/uEditorBuffer.h"
+#include "documents/uWordBytes.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uFileWriter.h"
@@ -60,12 +61,6 @@ int LineOfOffset(QByteArrayView text, qint64 offset)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
             ++line;
     return line;
-}
-
-bool IsWordByte(unsigned char c)
-{
-    return c == '_' || c >= 0x80 || (c >= '0' && c <= '9') ||
-           ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
 
 int CharLength(QByteArrayView text, qsizetype at)

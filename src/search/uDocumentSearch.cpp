@@ -3,6 +3,7 @@
 #include "documents/uCharset.h"
 #include "documents/uEditorBuffer.h"
 #include "documents/uPageSource.h"
+#include "documents/uWordBytes.h"
 #include "options/uSearchOptions.h"
 #include "search/uRegex.h"
 #include "shell/uLanguage.h"
@@ -23,13 +24,6 @@ qsizetype CharLength(QByteArrayView text, qsizetype offset)
     const int length = UTF8SequenceLength(
         reinterpret_cast<const unsigned char*>(text.data()) + offset, text.size() - offset);
     return length > 0 ? length : 1;
-}
-
-bool IsWordByte(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return b == '_' || b >= 0x80 || (b >= '0' && b <= '9') ||
-           ((b | 0x20) >= 'a' && (b | 0x20) <= 'z');
 }
 
 // Converts ascending byte offsets to character offsets in one pass over the text.
