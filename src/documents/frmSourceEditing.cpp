@@ -10,6 +10,7 @@
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "options/uEditorOptions.h"
+#include "platform/uDroppedFiles.h"
 #include "platform/wdgSourceEditor.h"
 
 #include <QContextMenuEvent>
@@ -30,14 +31,6 @@ constexpr qsizetype cPairSearchBytes = qsizetype(256) << 10;
 constexpr qsizetype cPairWindowSlack = 4096;
 constexpr qsizetype cPairStyleChunk = qsizetype(16) << 10;
 constexpr int cBookmarkCount = 10;
-
-bool HasLocalFiles(const QMimeData* data)
-{
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
 
 QChar CloserOf(QChar opener)
 {

@@ -4,6 +4,7 @@
 
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
+#include "platform/uDroppedFiles.h"
 #include "shell/dlgMain.h"
 #include "shell/uFileFilters.h"
 #include "shell/uLanguage.h"
@@ -28,14 +29,6 @@
 namespace
 {
 constexpr int cStrError = 150;
-
-bool HasLocalFiles(const QMimeData* data)
-{
-    if (!data || !data->hasUrls())
-        return false;
-    const QList<QUrl> urls = data->urls();
-    return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
-}
 
 TMainDialog::TOpenChoice RunOpenDialog(QWidget* parent, const QString& folder,
                                        const QStringList& filters)
