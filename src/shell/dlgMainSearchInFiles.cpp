@@ -4,44 +4,25 @@
 #include "search/pnlSearchResults.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
+#include "shell/wdgEventHook.h"
 
 #include <QEvent>
-
-namespace
-{
-// The results panel is hidden when the window first shows, whatever the stored panel layout
-// (restored at that showing) says: it has nothing to list before a run.
-class THideAtFirstShow : public QObject
-{
-public:
-    THideAtFirstShow(QWidget* window, QWidget* panel)
-        : QObject(panel)
-        , m_panel(panel)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(m_panel, &QWidget::hide, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_panel;
-};
-} // namespace
 
 void TMainDialog::CreateSearchInFilesActions()
 {
     auto* results = new TSearchResultsPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, results);
     results->hide();
-    new THideAtFirstShow(this, results);
+    // The panel has nothing to list before a run: it is hidden when the window first shows,
+    // whatever the stored panel layout, restored at that showing, says.
+    installEventFilter(new TEventHook(
+        results, [this, results, shown = false](QObject* watched, QEvent* event) mutable {
+            if (!shown && watched == this && event->type() == QEvent::Show) {
+                shown = true;
+                QMetaObject::invokeMethod(results, &QWidget::hide, Qt::QueuedConnection);
+            }
+            return false;
+        }));
     auto* commands = new TSearchInFilesCommands(this, m_pages, *this, *results);
     commands->setObjectName(QStringLiteral("SearchInFilesCommands"));
 
