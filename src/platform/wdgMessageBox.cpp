@@ -109,4 +109,5 @@ int ExecMessageBox(const QString& caption, const QString& text, int flags)
 void InstallMessageBoxHandler()
 {
     SetMessageBoxHandler(&ExecMessageBox);
+    SetBeepHandler(&QApplication::beep);
 }

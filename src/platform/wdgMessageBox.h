@@ -20,5 +20,6 @@ int MessageBoxResult(const QMessageBox& box);
 // another thread the box is shown on the user-interface thread, which the caller waits for.
 int ExecMessageBox(const QString& caption, const QString& text, int flags);
 
-// Makes ShowMessageBox and MessageBox of shell/uUtils.h show ExecMessageBox. Called once by main.
+// Makes ShowMessageBox and MessageBox of shell/uUtils.h show ExecMessageBox, and MessageBeep sound
+// the desktop's beep. Called once by main.
 void InstallMessageBoxHandler();

@@ -7,6 +7,7 @@
 #include "search/dlgFindRegular.h"
 #include "search/dlgFindText.h"
 #include "shell/uPageCollector.h"
+#include "shell/wdgDialogPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,9 +42,14 @@ bool TFindCommands::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-int TFindCommands::Run(QDialog& dialog)
+int TFindCommands::Run(QDialog& dialog, const QString& placementKey)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    if (!placementKey.isEmpty())
+        RestoreDialogPlacement(dialog, placementKey);
+    const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    if (!placementKey.isEmpty())
+        SaveDialogPlacement(dialog, placementKey);
+    return result;
 }
 
 bool TFindCommands::Search(TPageSource& page, bool replace, bool backwards)
@@ -174,7 +180,7 @@ void TFindCommands::ShowFindDialog(bool replace)
     else
         dialog = std::make_unique<TDialogSearchText>(m_window);
     FillDialog(*dialog, *page);
-    const int result = Run(*dialog);
+    const int result = Run(*dialog, QStringLiteral("DialogSearchText\\"));
     // The page may have gone while the dialog ran.
     if (TPageSource* active = m_pages.ActiveTextPage(); active == page)
         DialogClosed(*dialog, result, *page);
@@ -192,6 +198,6 @@ void TFindCommands::ShowRegularDialog()
         },
         m_window);
     dialog.cbSearchText->addItems(TSearchOptions::HistoryLines(options.TextHistory()));
-    Run(dialog);
+    Run(dialog, QStringLiteral("DialogSearchRegular\\"));
     options.SetTextHistory(TSearchOptions::JoinHistory(ComboEntries(dialog.cbSearchText)));
 }

@@ -46,7 +46,8 @@ private:
     void DialogClosed(TDialogSearchText& dialog, int result, TPageSource& page);
     bool Search(TPageSource& page, bool replace, bool backwards);
     TReplaceAnswer Confirm(TPageSource& page, const TReplaceQuestion& question);
-    int Run(QDialog& dialog);
+    // placementKey: where the dialog's position and size are remembered; empty for nowhere.
+    int Run(QDialog& dialog, const QString& placementKey = {});
 
     QWidget* m_window;
     TPageCollector& m_pages;

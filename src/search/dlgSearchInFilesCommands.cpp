@@ -10,6 +10,7 @@
 #include "shell/uCommandLine.h"
 #include "shell/uPageCollector.h"
 #include "shell/uUtils.h"
+#include "shell/wdgDialogPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,9 +31,14 @@ TSearchInFilesCommands::TSearchInFilesCommands(QWidget* window, TPageCollector& 
             &TSearchInFilesCommands::OpenResult);
 }
 
-int TSearchInFilesCommands::Run(QDialog& dialog)
+int TSearchInFilesCommands::Run(QDialog& dialog, const QString& placementKey)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    if (!placementKey.isEmpty())
+        RestoreDialogPlacement(dialog, placementKey);
+    const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    if (!placementKey.isEmpty())
+        SaveDialogPlacement(dialog, placementKey);
+    return result;
 }
 
 QStringList TSearchInFilesCommands::FileTypeEntries()
@@ -141,7 +147,7 @@ void TSearchInFilesCommands::Execute(bool replace)
     else
         dialog = std::make_unique<TDialogSearchInFiles>(m_window);
     FillDialog(*dialog);
-    if (Run(*dialog) != cResultOk)
+    if (Run(*dialog, QStringLiteral("DialogSearchInFiles\\")) != cResultOk)
         return;
     const QByteArray jobText = JobText(*dialog);
     StoreDialog(*dialog);

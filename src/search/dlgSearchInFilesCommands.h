@@ -38,7 +38,8 @@ private:
     void StoreDialog(const TDialogSearchInFiles& dialog);
     QByteArray JobText(const TDialogSearchInFiles& dialog) const;
     void RunJob(const TDialogSearchInFiles& dialog, const QByteArray& jobText);
-    int Run(QDialog& dialog);
+    // placementKey: where the dialog's position and size are remembered; empty for nowhere.
+    int Run(QDialog& dialog, const QString& placementKey = {});
 
     QWidget* m_window;
     TPageCollector& m_pages;

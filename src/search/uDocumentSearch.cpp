@@ -313,6 +313,7 @@ void SearchTextPage(TPageSource& page, bool replace, bool backwards, TSearchOpti
     }
     if (result.Found > 0)
         return;
+    MessageBeep();
     MessageBox(FormatLanguageText(LanguageText(cNotFoundEntry), {options.Text()}),
                MB_OK | MB_ICONINFORMATION);
     const qint64 point = backwards ? buffer.SelectionStart() : buffer.SelectionEnd();

@@ -403,6 +403,7 @@ namespace
 {
 QMutex g_mutex;
 TMessageBoxHandler g_messageBoxHandler; // guarded by g_mutex
+TBeepHandler g_beepHandler;             // guarded by g_mutex
 QString g_shellOpener;                  // guarded by g_mutex
 } // namespace
 
@@ -411,6 +412,24 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
     QMutexLocker lock(&g_mutex);
     std::swap(g_messageBoxHandler, handler);
     return handler;
+}
+
+TBeepHandler SetBeepHandler(TBeepHandler handler)
+{
+    QMutexLocker lock(&g_mutex);
+    std::swap(g_beepHandler, handler);
+    return handler;
+}
+
+void MessageBeep()
+{
+    TBeepHandler handler;
+    {
+        QMutexLocker lock(&g_mutex);
+        handler = g_beepHandler;
+    }
+    if (handler)
+        handler();
 }
 
 int ShowMessageBox(const QString& caption, const QString& text, int flags)

@@ -137,6 +137,12 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
 int ShowMessageBox(const QString& caption, const QString& text, int flags);
 // A box with the application title as caption.
 int MessageBox(const QString& text, int flags);
+// The system's information beep. The window layer installs the sound at start-up, as it does the
+// box handler; without one nothing sounds.
+using TBeepHandler = std::function<void()>;
+// Returns the handler that was installed before; an empty handler removes it.
+TBeepHandler SetBeepHandler(TBeepHandler handler);
+void MessageBeep();
 
 // Opens a document, folder or URL with the desktop's launcher. A program is started directly,
 // with the parameters split into arguments the way a shell would split them but without a shell

@@ -47,8 +47,8 @@ struct TShownBox {
     int Flags = 0;
 };
 
-// Records every message box while it lives and answers with the scripted results in order, then
-// with the box's default button.
+// Records every message box (and counts the beeps) while it lives and answers with the scripted
+// results in order, then with the box's default button.
 class TMessageBoxRecorder
 {
 public:
@@ -59,14 +59,21 @@ public:
                 Boxes.append({caption, text, flags});
                 return Answers.isEmpty() ? MessageBoxDefaultButton(flags) : Answers.takeFirst();
             });
+        m_previousBeep = SetBeepHandler([this] { ++Beeps; });
     }
-    ~TMessageBoxRecorder() { SetMessageBoxHandler(m_previous); }
+    ~TMessageBoxRecorder()
+    {
+        SetMessageBoxHandler(m_previous);
+        SetBeepHandler(m_previousBeep);
+    }
     TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
     TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
 
     QList<TShownBox> Boxes;
     QList<int> Answers;
+    int Beeps = 0;
 
 private:
     TMessageBoxHandler m_previous;
+    TBeepHandler m_previousBeep;
 };

@@ -209,6 +209,7 @@ TEST_F(SearchPageTest, NotFoundShowsTheMessageAndCollapsesTheSelection)
     ASSERT_EQ(boxes.Boxes.size(), 1);
     EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("Search string \"absent\" not found."));
     EXPECT_EQ(boxes.Boxes[0].Flags & MB_ICONMASK, MB_ICONINFORMATION);
+    EXPECT_EQ(boxes.Beeps, 1);
     EXPECT_EQ(window.Buffer.SelectionStart(), 5);
     EXPECT_EQ(window.Buffer.SelectionEnd(), 5);
 
@@ -216,6 +217,7 @@ TEST_F(SearchPageTest, NotFoundShowsTheMessageAndCollapsesTheSelection)
     options.SetText({});
     SearchTextPage(window.Page, false, false, options, {});
     EXPECT_EQ(boxes.Boxes.size(), 1);
+    EXPECT_EQ(boxes.Beeps, 1);
 }
 
 TEST_F(SearchPageTest, OptionsAreStoredAndReloaded)
