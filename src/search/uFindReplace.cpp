@@ -5,6 +5,8 @@
 #include "shell/uUtils.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -61,7 +63,7 @@ TFindReplaceRun::TFindReplaceRun(const TSearchJob& job)
             const QString text = m_job.DispLines
                                      ? QStringLiteral(": ") + QString::fromUtf8(match.LineText)
                                      : QString();
-            AddLine(FormatResultLine(m_currentFile, match.Line, match.Column, text));
+            AddLine(FormatResultLine(m_currentFile, m_lineOffset + match.Line, match.Column, text));
         }
         if (!m_fileMatched) {
             m_fileMatched = true;
@@ -104,7 +106,8 @@ bool TFindReplaceRun::Execute()
         scanner.SetStopFlag(&m_stop);
         // Without UpdateList the scanner only counts; each file is handled as it is reported.
         scanner.SetUpdateList(true);
-        scanner.OnUpdateProc = [this](const QString& fileName) { ProcessFileStep(fileName); };
+        // The walk has just seen each file it reports: no second look before opening it.
+        scanner.OnUpdateProc = [this](const QString& fileName) { ProcessFileStep(fileName, true); };
         scanner.Scan();
     }
     m_counters.ElapsedSeconds = m_clock.elapsed() / 1000;
@@ -112,7 +115,7 @@ bool TFindReplaceRun::Execute()
     return !Terminated();
 }
 
-void TFindReplaceRun::ProcessFileStep(const QString& fileName)
+void TFindReplaceRun::ProcessFileStep(const QString& fileName, bool seen)
 {
     if (Terminated())
         return;
@@ -122,7 +125,7 @@ void TFindReplaceRun::ProcessFileStep(const QString& fileName)
         return;
     struct stat info {
     };
-    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+    if (!seen && ::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
         AddLine(QStringLiteral("File \"%1\" not fount").arg(fileName));
         FlushLines();
         return;
@@ -146,11 +149,11 @@ void TFindReplaceRun::Pause(int milliseconds)
         QThread::msleep(qMin<qint64>(20, milliseconds - timer.elapsed()));
 }
 
-bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
+int TFindReplaceRun::OpenForReading(const QString& fileName, qint64& size)
 {
     auto fail = [&](int error) {
         AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemMessage(error)));
-        return false;
+        return -1;
     };
     // O_NONBLOCK: a listed pipe must not block the run; it is refused below.
     const int fd = ::open(QFile::encodeName(fileName).constData(),
@@ -169,30 +172,104 @@ bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
         if (S_ISDIR(info.st_mode))
             return fail(EISDIR);
         AddLine(QStringLiteral("Can't open file %1: not a regular file").arg(fileName));
-        return false;
+        return -1;
     }
+    size = info.st_size;
+    return fd;
+}
+
+qsizetype TFindReplaceRun::ReadSome(const QString& fileName, int fd, char* into, qsizetype count)
+{
+    while (true) {
+        const ssize_t got = ::read(fd, into, size_t(count));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR) {
+            AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemMessage(errno)));
+            return -1;
+        }
+    }
+}
+
+bool TFindReplaceRun::ReadContent(const QString& fileName, QByteArray& content)
+{
+    qint64 fileSize = 0;
+    const int fd = OpenForReading(fileName, fileSize);
+    if (fd < 0)
+        return false;
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
     // Read straight into the content, sized from fstat; a file that grows meanwhile is read to
     // its end all the same, one step more at a time.
-    content.resize(qsizetype(info.st_size) + 1);
+    content.truncate(0); // nothing of the last file is carried over when the buffer grows
+    content.resize(qsizetype(fileSize) + 1);
     qsizetype size = 0;
     while (true) {
         if (size == content.size())
             content.resize(size + (1 << 16));
-        const ssize_t got = ::read(fd, content.data() + size, size_t(content.size() - size));
+        const qsizetype got = ReadSome(fileName, fd, content.data() + size, content.size() - size);
+        if (got < 0)
+            return false;
         if (got == 0)
             break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return fail(error);
-        }
         size += got;
     }
-    ::close(fd);
     content.truncate(size);
     return true;
+}
+
+void TFindReplaceRun::SearchInBlocks(const QString& fileName)
+{
+    qint64 fileSize = 0;
+    const int fd = OpenForReading(fileName, fileSize);
+    if (fd < 0)
+        return;
+    const auto closer = qScopeGuard([fd] { ::close(fd); });
+    QByteArray& buffer = m_content;
+    qsizetype held = 0; // the start of a line whose end has not been read yet
+    m_lineOffset = 0;
+    bool atEnd = false;
+    while (!atEnd) {
+        if (buffer.size() < held + cReadBlock)
+            buffer.resize(held + cReadBlock); // only a line longer than a block grows it
+        const qsizetype got = ReadSome(fileName, fd, buffer.data() + held, cReadBlock);
+        if (got < 0)
+            return;
+        atEnd = got == 0;
+        char* fresh = buffer.data() + held;
+        qsizetype filled = held + got;
+        if (m_job.CheckBinary) {
+            std::replace(fresh, fresh + got, '\0', '\a');
+        } else if (const void* zero = ::memchr(fresh, 0, size_t(got))) {
+            // The text ends at its first zero byte.
+            filled = static_cast<const char*>(zero) - buffer.constData();
+            atEnd = true;
+        }
+        // Only whole lines are searched; at the end the rest is the last line. A CR that ends
+        // the bytes read may be the first half of a CR LF: it waits for the next block.
+        qsizetype cut = filled;
+        if (!atEnd) {
+            qsizetype last = filled;
+            if (last > 0 && buffer[last - 1] == '\r')
+                --last;
+            const qsizetype from = std::max<qsizetype>(0, held - 1);
+            cut = 0;
+            for (qsizetype i = last - 1; i >= from; --i) {
+                if (buffer[i] == '\n' || buffer[i] == '\r') {
+                    cut = i + 1;
+                    break;
+                }
+            }
+        }
+        if (cut > 0) {
+            const QByteArrayView lines(buffer.constData(), cut);
+            m_search.SetText(QByteArray::fromRawData(lines.data(), lines.size()), false);
+            m_search.Execute();
+            m_search.SetText(QByteArray());
+            m_lineOffset += LineBreakCount(lines);
+            std::memmove(buffer.data(), buffer.constData() + cut, size_t(filled - cut));
+        }
+        held = filled - cut;
+    }
 }
 
 void TFindReplaceRun::ProcessFile(const QString& fileName)
@@ -204,7 +281,21 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
     if (OnFileStarted)
         OnFileStarted(fileName);
 
-    QByteArray content;
+    m_fileMatched = false;
+    if (!m_job.RegExp && !m_job.DoReplace && !m_job.SkipBinary) {
+        // A plain search that neither replaces nor needs to know first whether the file holds a
+        // zero byte reads the file in blocks and searches each block's lines while the bytes
+        // are still in the processor's cache.
+        SearchInBlocks(fileName);
+        if (m_fileMatched && !m_job.MatchCount)
+            AddLine(QString());
+        return;
+    }
+    m_lineOffset = 0;
+    QByteArray& content = m_content;
+    // The search shares the buffer while it runs; giving it back afterwards keeps the buffer
+    // unshared, so the next read reuses its memory instead of copying it.
+    const auto release = qScopeGuard([this] { m_search.SetText(QByteArray()); });
     if (!ReadContent(fileName, content))
         return;
     // Without a binary option the search itself ends the text at its first zero byte.
@@ -213,7 +304,7 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
         // A replace run never rewrites a file with a zero byte, whatever the job's binary
         // options.
         if (zero && (m_job.SkipBinary || m_job.DoReplace))
-            content.clear();
+            content.truncate(0);
         else if (zero)
             content.replace('\0', '\a');
     }
@@ -221,8 +312,6 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
         return;
 
     m_search.SetText(content);
-    content = QByteArray();
-    m_fileMatched = false;
     try {
         m_search.Execute();
         if (!m_fileMatched)

@@ -53,9 +53,16 @@ public:
     QString Error() const { return m_error; }
 
 private:
-    void ProcessFileStep(const QString& fileName);
+    // seen: the folder walk has just found the file, so it is not looked up again.
+    void ProcessFileStep(const QString& fileName, bool seen = false);
     void ProcessFile(const QString& fileName);
+    // The file opened for reading with its size; -1 (with the result line said) when it cannot
+    // be opened or is no regular file.
+    int OpenForReading(const QString& fileName, qint64& size);
+    // One read; -1 (with the result line said) on an error.
+    qsizetype ReadSome(const QString& fileName, int fd, char* into, qsizetype count);
     bool ReadContent(const QString& fileName, QByteArray& content);
+    void SearchInBlocks(const QString& fileName);
     bool MakeBackup(const QString& fileName);
     void WriteBack(const QString& fileName, const QByteArray& text);
     void AddLine(const QString& line);
@@ -64,6 +71,14 @@ private:
 
     TSearchJob m_job;
     TSearch m_search;
+    // The file being searched. Kept from file to file so that its memory, once as large as the
+    // largest file so far, is not allocated and faulted in again for every file.
+    QByteArray m_content;
+    // A block search reads this much at a time: it stays in the processor's cache while the
+    // bytes are searched.
+    static constexpr qsizetype cReadBlock = 256 * 1024;
+    // The lines of the file before the text the search sees (block search).
+    qint64 m_lineOffset = 0;
     QByteArray m_replacement;
     // Full paths compared exactly: on Linux /src/a.c and /src/A.c are two files.
     QSet<QString> m_processed;

@@ -230,7 +230,8 @@ void TSearchFolders::Walk(const QString& folder, std::vector<TFolderId>& ancesto
         ++m_countFiles;
         m_sizeOfFiles += info.st_size;
         if (m_updateList) {
-            m_found.append({name, QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec),
+            // In UTC: a local time would make the C library look up the time zone for every file.
+            m_found.append({name, QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec, Qt::UTC),
                             qint64(info.st_size), folder});
             if (OnUpdateProc)
                 OnUpdateProc(folder + name);

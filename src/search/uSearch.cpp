@@ -3,11 +3,13 @@
 #include "search/uRegex.h"
 
 #include <QHash>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace
@@ -103,6 +105,15 @@ uchar FoldAscii(uchar c)
     return (c >= 'A' && c <= 'Z') ? uchar(c + ('a' - 'A')) : c;
 }
 
+#if defined(__x86_64__)
+// Whether the processor runs the 32-byte loops; asked once.
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // Finds a pattern in a text, matching ASCII letter case or not, without copying the text.
 // Candidates come from the two pattern bytes that are rarest in source text, compared sixteen
 // positions at a time; each candidate is then compared whole. When candidates turn out to be
@@ -142,6 +153,13 @@ public:
     {
         const qsizetype m = m_pattern.size();
         qsizetype s = from;
+#if defined(__x86_64__)
+        if (HasAvx2()) {
+            s = FindWide(text, n, s);
+            if (s < 0 || m_found)
+                return s;
+        }
+#endif
 #if defined(__SSE2__)
         const uchar b1 = uchar(m_pattern[m_first]);
         const uchar b2 = uchar(m_pattern[m_second]);
@@ -184,6 +202,51 @@ public:
     }
 
 private:
+#if defined(__x86_64__)
+    // The filter thirty-two positions at a time. Answers a match (m_found set), -1, a degraded
+    // give-up as Find does, or the position where the narrower loop goes on.
+    __attribute__((target("avx2"))) qsizetype FindWide(const char* text, qsizetype n, qsizetype s)
+    {
+        m_found = false;
+        const qsizetype m = m_pattern.size();
+        const uchar b1 = uchar(m_pattern[m_first]);
+        const uchar b2 = uchar(m_pattern[m_second]);
+        // (No lambda here: it would not inherit the function's target.)
+        const __m256i want1 = _mm256_set1_epi8(char(b1));
+        const __m256i want2 = _mm256_set1_epi8(char(b2));
+        const __m256i fold1 =
+            _mm256_set1_epi8(char(!m_matchCase && b1 >= 'a' && b1 <= 'z' ? 0x20 : 0));
+        const __m256i fold2 =
+            _mm256_set1_epi8(char(!m_matchCase && b2 >= 'a' && b2 <= 'z' ? 0x20 : 0));
+        const qsizetype from = s;
+        while (s + m + 31 <= n) {
+            const __m256i block1 = _mm256_or_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + s + m_first)), fold1);
+            const __m256i block2 = _mm256_or_si256(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + s + m_second)), fold2);
+            unsigned mask = unsigned(_mm256_movemask_epi8(_mm256_and_si256(
+                _mm256_cmpeq_epi8(block1, want1), _mm256_cmpeq_epi8(block2, want2))));
+            while (mask != 0) {
+                const qsizetype candidate = s + std::countr_zero(mask);
+                if (Equal(text + candidate)) {
+                    m_found = true;
+                    return candidate;
+                }
+                m_falseCost += m;
+                if (m_falseCost > 4096 + (candidate - from))
+                    m_degraded = true;
+                mask &= mask - 1;
+            }
+            if (m_degraded) {
+                m_found = true; // the answer is final
+                return cDegradedAt - s;
+            }
+            s += 32;
+        }
+        return s;
+    }
+#endif
+
     bool Equal(const char* at) const
     {
         const qsizetype m = m_pattern.size();
@@ -202,6 +265,7 @@ private:
     qsizetype m_second = 0; // offset of the next rarest (the same when the pattern has one byte)
     qint64 m_falseCost = 0;
     bool m_degraded = false;
+    bool m_found = false; // FindWide's answer is final
 };
 
 } // namespace
@@ -381,9 +445,9 @@ void TSearch::SetRegExp(bool on)
     m_regexReady = false;
 }
 
-void TSearch::SetText(const QByteArray& text)
+void TSearch::SetText(const QByteArray& text, bool mayHoldZero)
 {
-    const qsizetype zero = text.indexOf('\0');
+    const qsizetype zero = mayHoldZero ? text.indexOf('\0') : -1;
     m_text = zero >= 0 ? text.first(zero) : text;
 }
 
@@ -447,15 +511,28 @@ bool TSearch::ExecutePlain()
         if (p < 0)
             break;
         bool newLine = false;
-        for (qsizetype i = scanned; i < p; ++i) {
-            const char c = base[i];
-            if (!IsLineBreak(c))
-                continue;
-            if (c == '\r' && i + 1 < n && base[i + 1] == '\n')
-                ++i;
-            ++lineNumber;
-            lineStart = i + 1;
-            newLine = true;
+        // `scanned` and p are match starts, never line breaks, so no CR LF pair straddles them.
+        const char* from = base + scanned;
+        const size_t span = size_t(p - scanned);
+        if (span > 0 && !::memchr(from, '\r', span)) {
+            // Only LF breaks here: counted sixteen bytes at a time.
+            if (const qint64 breaks = LineBreakCount(QByteArrayView(from, qsizetype(span)));
+                breaks > 0) {
+                lineNumber += breaks;
+                lineStart = static_cast<const char*>(::memrchr(from, '\n', span)) - base + 1;
+                newLine = true;
+            }
+        } else {
+            for (qsizetype i = scanned; i < p; ++i) {
+                const char c = base[i];
+                if (!IsLineBreak(c))
+                    continue;
+                if (c == '\r' && i + 1 < n && base[i + 1] == '\n')
+                    ++i;
+                ++lineNumber;
+                lineStart = i + 1;
+                newLine = true;
+            }
         }
         scanned = p;
         if (newLine || lineEnd < 0) {
@@ -567,4 +644,90 @@ bool TSearch::ExecuteRegExp()
     if (m_replace && found)
         m_text = out;
     return found;
+}
+
+namespace
+{
+// Adds the hits of two bytes in text[i..] to the counts, sixteen or thirty-two bytes at a time,
+// and answers where the rest begins. Each lane counts its hits in one byte (a hit compares as -1,
+// which is subtracted), so the lanes are summed before 255 blocks can overflow them.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) size_t CountTwoWide(const char* text, size_t length, char a, char b,
+                                                    qint64& countA, qint64& countB)
+{
+    const __m256i wantA = _mm256_set1_epi8(a);
+    const __m256i wantB = _mm256_set1_epi8(b);
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    while (i + 32 <= length) {
+        __m256i lanesA = zero;
+        __m256i lanesB = zero;
+        const size_t stop = std::min(length - 31, i + 255 * 32);
+        for (; i < stop; i += 32) {
+            const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
+            lanesA = _mm256_sub_epi8(lanesA, _mm256_cmpeq_epi8(block, wantA));
+            lanesB = _mm256_sub_epi8(lanesB, _mm256_cmpeq_epi8(block, wantB));
+        }
+        const __m256i sumsA = _mm256_sad_epu8(lanesA, zero);
+        const __m256i sumsB = _mm256_sad_epu8(lanesB, zero);
+        countA += _mm256_extract_epi64(sumsA, 0) + _mm256_extract_epi64(sumsA, 1) +
+                  _mm256_extract_epi64(sumsA, 2) + _mm256_extract_epi64(sumsA, 3);
+        countB += _mm256_extract_epi64(sumsB, 0) + _mm256_extract_epi64(sumsB, 1) +
+                  _mm256_extract_epi64(sumsB, 2) + _mm256_extract_epi64(sumsB, 3);
+    }
+    return i;
+}
+#endif
+
+void CountTwo(QByteArrayView text, char a, char b, qint64& countA, qint64& countB)
+{
+    countA = 0;
+    countB = 0;
+    const char* data = text.data();
+    const size_t length = size_t(text.size());
+    size_t i = 0;
+#if defined(__x86_64__)
+    if (HasAvx2())
+        i = CountTwoWide(data, length, a, b, countA, countB);
+#endif
+#if defined(__SSE2__)
+    const __m128i wantA = _mm_set1_epi8(a);
+    const __m128i wantB = _mm_set1_epi8(b);
+    const __m128i zero = _mm_setzero_si128();
+    const auto total = [&](__m128i lanes) {
+        const __m128i sums = _mm_sad_epu8(lanes, zero);
+        return qint64(_mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    };
+    while (i + 16 <= length) {
+        __m128i lanesA = zero;
+        __m128i lanesB = zero;
+        const size_t stop = std::min(length - 15, i + 255 * 16);
+        for (; i < stop; i += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            lanesA = _mm_sub_epi8(lanesA, _mm_cmpeq_epi8(block, wantA));
+            lanesB = _mm_sub_epi8(lanesB, _mm_cmpeq_epi8(block, wantB));
+        }
+        countA += total(lanesA);
+        countB += total(lanesB);
+    }
+#endif
+    for (; i < length; ++i) {
+        countA += data[i] == a;
+        countB += data[i] == b;
+    }
+}
+} // namespace
+
+qint64 LineBreakCount(QByteArrayView text)
+{
+    qint64 lf = 0;
+    qint64 cr = 0;
+    CountTwo(text, '\n', '\r', lf, cr);
+    if (cr == 0)
+        return lf;
+    // A CR followed by an LF ends one line with it.
+    qint64 pairs = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        pairs += text[i] == '\r' && text[i + 1] == '\n';
+    return lf + cr - pairs;
 }

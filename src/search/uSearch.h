@@ -113,7 +113,8 @@ public:
     std::function<void(const TSearchMatch&)> OnMatch;
 
     // The text to search; it ends at its first zero byte. Shared, not copied, when it has none.
-    void SetText(const QByteArray& text);
+    // mayHoldZero false: the caller knows the text has no zero byte, and it is not looked for.
+    void SetText(const QByteArray& text, bool mayHoldZero = true);
     // The text with the replacements made by the last Execute.
     QByteArray Text() const { return m_text; }
 
@@ -140,6 +141,8 @@ private:
     bool m_regexReady = false;
 };
 
+// The line breaks of a text: CR LF, a lone CR and a lone LF each count once.
+qint64 LineBreakCount(QByteArrayView text);
 // ASCII letters lower-cased; every other byte kept.
 QByteArray AsciiLower(QByteArrayView text);
 // "0"-"9", "A"-"Z", "a"-"z" and "_".

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace
@@ -226,6 +227,65 @@ TEST_F(TFindReplaceTest, ZeroBytesWithEachBinaryOption)
     }
 }
 
+TEST_F(TFindReplaceTest, BlockSearchFindsWhatTheWholeFileSearchesFind)
+{
+    // Plain searches without replacing read files in 256 KB blocks; the other paths read the
+    // whole file. Lines that straddle blocks, a CR LF split by a block end, a line longer than
+    // a block and a final line without a break must come out alike.
+    const qsizetype block = 256 * 1024;
+    QByteArray content;
+    // Whole lines up to exactly end.
+    auto fillTo = [&](qsizetype end, const QByteArray& line) {
+        while (content.size() + line.size() < end)
+            content += line;
+        content += QByteArray(end - content.size() - 1, 'p') + '\n';
+    };
+    fillTo(block - 7, "filler needle line\n");
+    content += "needle\r"; // the CR is the block's last byte, its LF the next block's first
+    ASSERT_EQ(content.size(), block);
+    content += "\nneedle after the pair\r";
+    fillTo(2 * block - 3, "x needle\r\n");
+    content += "straddling needle\n";
+    content += QByteArray(block + 100, 'y') + "needle at the end of a long line\rlone CR needle\n";
+    fillTo(4 * block + 50, "tail needle\n");
+    content += "last needle without a break";
+    WriteFile(QStringLiteral("big.txt"), content);
+
+    TSearchJob job = Job("needle", {QStringLiteral("big.txt")});
+    job.DispLines = true;
+    job.MatchCase = true;
+    TSearchCounters blockCounters;
+    const QStringList byBlocks = Run(job, &blockCounters);
+    ASSERT_GT(byBlocks.size(), 1000);
+    EXPECT_TRUE(byBlocks.contains(
+        QStringLiteral("@/big.txt [%1, 1] \": needle\"").arg(content.left(block).count('\n') + 1)));
+
+    TSearchJob whole = job;
+    whole.SkipBinary = true; // the whole-file read, same results for a file without zero bytes
+    TSearchCounters wholeCounters;
+    EXPECT_EQ(Run(whole, &wholeCounters), byBlocks);
+    EXPECT_EQ(wholeCounters.Matches, blockCounters.Matches);
+
+    TSearchJob regular = job;
+    regular.RegExp = true; // line by line over the whole file
+    EXPECT_EQ(Run(regular), byBlocks);
+
+    // A zero byte in a later block ends the text there, as it does for the whole file; with
+    // checkbinary it reads as a bell and the search goes on.
+    content[3 * block + 10] = '\0';
+    WriteFile(QStringLiteral("big.txt"), content);
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "checkbinary" : "no binary option");
+        TSearchJob zero = job;
+        zero.CheckBinary = check;
+        TSearchJob zeroRegular = zero;
+        zeroRegular.RegExp = true;
+        const QStringList lines = Run(zero);
+        EXPECT_EQ(lines, Run(zeroRegular));
+        EXPECT_EQ(lines.size() < byBlocks.size(), !check);
+    }
+}
+
 TEST_F(TFindReplaceTest, FailuresGiveTheirResultLines)
 {
     WriteFile(QStringLiteral("folder.txt/inner"), "x");
@@ -434,6 +494,65 @@ TEST(TSearchPlainTest, FilterAndFallbackFindWhatANaiveWalkFinds)
         };
         EXPECT_EQ(search.Execute(), !row.Columns.isEmpty());
         EXPECT_EQ(columns, row.Columns);
+    }
+}
+
+TEST(TSearchPlainTest, WideAndNarrowFiltersAgreeWithANaiveFind)
+{
+    // Random texts over a small alphabet give many candidates at every offset, in the 32-byte
+    // loop, the 16-byte loop and the tail.
+    std::mt19937 random(7);
+    const QByteArray alphabet("abAB_\n");
+    for (int round = 0; round < 400; ++round) {
+        QByteArray text(int(random() % 300), '\0');
+        for (char& c : text)
+            c = alphabet[int(random() % 5)]; // no line breaks: every match is on line 1
+        QByteArray pattern(int(1 + random() % 4), '\0');
+        for (char& c : pattern)
+            c = alphabet[int(random() % 5)];
+        const bool matchCase = random() % 2;
+        const QByteArray haystack = matchCase ? text : text.toLower();
+        const QByteArray needle = matchCase ? pattern : pattern.toLower();
+        QList<qint64> expected;
+        for (qsizetype at = haystack.indexOf(needle); at >= 0;
+             at = haystack.indexOf(needle, at + needle.size()))
+            expected.append(at + 1);
+
+        TSearch search;
+        search.SetMatchCase(matchCase);
+        search.SetPattern(pattern);
+        search.SetText(text);
+        QList<qint64> columns;
+        search.OnMatch = [&columns](const TSearchMatch& match) { columns.append(match.Column); };
+        search.Execute();
+        ASSERT_EQ(columns, expected) << text.constData() << " / " << pattern.constData();
+    }
+}
+
+TEST(TSearchPlainTest, LineBreakCountCountsEachBreakOnce)
+{
+    EXPECT_EQ(LineBreakCount(""), 0);
+    EXPECT_EQ(LineBreakCount("a\r\nb\rc\n"), 3);
+    EXPECT_EQ(LineBreakCount("\r\r\n\n\r"), 4);
+    EXPECT_EQ(LineBreakCount("no break"), 0);
+    // Long enough for the wide loops and their lane flushes (every 255 blocks).
+    std::mt19937 random(3);
+    for (const bool withCr : {false, true}) {
+        QByteArray text(40000 + int(random() % 100), 'x');
+        qint64 expected = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const unsigned roll = random() % 10;
+            if (roll == 0)
+                text[i] = '\n';
+            else if (roll == 1 && withCr)
+                text[i] = '\r';
+        }
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' ||
+                (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+                ++expected;
+        }
+        EXPECT_EQ(LineBreakCount(text), expected) << withCr;
     }
 }
 
