@@ -3,6 +3,7 @@
 TApplicationOptions::TApplicationOptions()
     : m_general(std::make_unique<TGeneralOptions>())
     , m_editor(std::make_unique<TEditorOptions>())
+    , m_hexEditor(std::make_unique<THexEditorOptions>())
     , m_gutter(std::make_unique<TGutterOptions>())
     , m_color(std::make_unique<TColorOptions>())
     , m_console(std::make_unique<TConsoleOptions>())

@@ -8,6 +8,7 @@
 #include "options/uConsoleOptions.h"
 #include "options/uEditorOptions.h"
 #include "options/uGeneralOptions.h"
+#include "options/uHexEditorOptions.h"
 #include "options/uPrintOptions.h"
 #include "options/uScriptsOptions.h"
 #include "options/uSearchOptions.h"
@@ -26,6 +27,7 @@ public:
 
     TGeneralOptions& General() const { return *m_general; }
     TEditorOptions& Editor() const { return *m_editor; }
+    THexEditorOptions& HexEditor() const { return *m_hexEditor; }
     TGutterOptions& Gutter() const { return *m_gutter; }
     TColorOptions& Color() const { return *m_color; }
     TConsoleOptions& Console() const { return *m_console; }
@@ -37,7 +39,7 @@ private:
     // Declaration order is creation order; the groups still to come take the marked places.
     std::unique_ptr<TGeneralOptions> m_general;
     std::unique_ptr<TEditorOptions> m_editor;
-    // HexEditor (THexEditorOptions)
+    std::unique_ptr<THexEditorOptions> m_hexEditor;
     std::unique_ptr<TGutterOptions> m_gutter;
     std::unique_ptr<TColorOptions> m_color;
     // Template (TTemplateOptions)
