@@ -9,8 +9,8 @@
 // file whole and the page modified, and the page says why.
 //
 // A file that cannot come back unchanged (UTF-16 with an odd trailing byte or an unpaired
-// surrogate) and a binary file (until hex pages exist) open read-only with a note; saving such a
-// page over its own file is refused, Save As to another name works.
+// surrogate) and a binary file (one switched from its hex page with Text <-> Hex) open read-only
+// with a note; saving such a page over its own file is refused, Save As to another name works.
 
 #include "documents/uCharsetState.h"
 #include "documents/uEditorBuffer.h"

@@ -2,6 +2,7 @@
 
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
+#include "hex/frmHex.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "options/wdgHighlighters.h"
@@ -56,6 +57,7 @@ void TMainDialog::CreateActions()
     CreateViewActions();
     CreateSearchActions();
     CreateSearchInFilesActions();
+    CreateHexActions();
     CreateMenus();
 }
 
@@ -323,14 +325,18 @@ void TMainDialog::UpdateStatusBar()
     }
     lblStatusNote->setText(form ? form->StatusNote() : QString());
     setWindowTitle(MainWindowTitle(active ? active->Caption() : QString()));
-    const auto* text = dynamic_cast<const TFormSource*>(form);
-    if (!text) {
+    TStatusPanels panels;
+    if (const auto* text = dynamic_cast<const TFormSource*>(form)) {
+        panels = StatusPanelsOf(&text->Page(), text->Editor().overwriteMode());
+        lblInsertMode->setText(panels.InsertMode);
+    } else if (const auto* hex = dynamic_cast<const TFormHex*>(form)) {
+        panels = StatusPanelsOf(&hex->Page());
+        UpdateHexCharsetChecks();
+    } else {
         ClearDocumentPanels();
         return;
     }
-    const TStatusPanels panels = StatusPanelsOf(&text->Page(), text->Editor().overwriteMode());
     lblCaret->setText(panels.Caret);
-    lblInsertMode->setText(panels.InsertMode);
     lblScheme->setText(panels.Scheme);
     lblCharset->setText(panels.Charset);
     lblLineBreak->setText(panels.LineBreak);

@@ -32,7 +32,9 @@ class QToolBar;
 class QUrl;
 class TActionList;
 class TFormCustom;
+class TFormHex;
 class TFormSource;
+class THexCommands;
 class TInstanceEndpoint;
 class TTabStrip;
 class TWindowViews;
@@ -122,6 +124,7 @@ protected:
 
 private:
     TPageSource* CreateSourceWindow() override;
+    TPageEditor* CreateHexWindow() override;
     void CreateControls();
     void FormCreate();
     // The command groups, each in its own file; CreateActions calls them in this order before
@@ -132,6 +135,7 @@ private:
     void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
     void CreateSearchActions(); // dlgMainSearch.cpp (find and replace in the active document)
     void CreateSearchInFilesActions(); // dlgMainSearchInFiles.cpp (and the results panel)
+    void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -202,6 +206,25 @@ private:
     QByteArray m_fullScreenGeometry;
     QList<QPointer<QWidget>> m_fullScreenHidden; // the bars Full Screen hid
     bool m_changingWindowFlags = false;          // the window is hidden to take new flags
+
+    // ---- Hex pages (dlgMainHex.cpp) ----
+public:
+    // The hex pages' dialogs and their runner.
+    THexCommands& HexCommands() const { return *m_hexCommands; }
+
+private:
+    // The active page's hex window; nullptr for none or one that is closing.
+    TFormHex* ActiveHexForm() const;
+    // Closes the active page (asking about unsaved changes) and opens its file in a page of the
+    // other kind; nothing when the file does not exist.
+    void SwitchTextHex();
+    void SetHexCharset(int tag);
+    void UpdateHexCharsetChecks();
+    void ShowHexMenu(const QPoint& globalPos);
+
+    THexCommands* m_hexCommands = nullptr; // a child
+    QMenu* submenuHexChar = nullptr;
+    QMenu* popMenuHex = nullptr;
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -1,6 +1,9 @@
-// TMainDialog: find and replace in the active document.
+// TMainDialog: find and replace in the active document. On a hex page Find and Replace open the
+// hex dialogs, and Find Next and Find Previous both search forward.
 
 #include "documents/uPageSource.h"
+#include "hex/dlgHexCommands.h"
+#include "hex/uPageHex.h"
 #include "options/uApplicationOptions.h"
 #include "search/dlgFindCommands.h"
 #include "shell/dlgMain.h"
@@ -17,7 +20,12 @@ void TMainDialog::CreateSearchActions()
 
     actions.Add(
         "actEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-        [commands] { commands->ShowFindDialog(false); },
+        [this, commands] {
+            if (m_pages.ActiveHexPage())
+                m_hexCommands->ShowSearchDialog(false);
+            else
+                commands->ShowFindDialog(false);
+        },
         [this](QAction& action) { action.setEnabled(!mdiArea->subWindowList().isEmpty()); });
     actions.Add(
         "actEditFindNext", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3),
@@ -36,12 +44,17 @@ void TMainDialog::CreateSearchActions()
                 page->SearchReplace(false, true);
         },
         [this, searchText](QAction& action) {
-            action.setEnabled(m_pages.ActiveTextPage() && !searchText().isEmpty());
+            action.setEnabled(m_pages.ActiveEditorPage() && !searchText().isEmpty());
         });
     actions.Add(
         "actEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
-        [commands] { commands->ShowFindDialog(true); },
-        [this](QAction& action) { action.setEnabled(m_pages.ActiveTextPage() != nullptr); });
+        [this, commands] {
+            if (m_pages.ActiveHexPage())
+                m_hexCommands->ShowSearchDialog(true);
+            else
+                commands->ShowFindDialog(true);
+        },
+        [this](QAction& action) { action.setEnabled(m_pages.ActiveEditorPage() != nullptr); });
     actions.Add(
         "actEditRegExpr", QStringLiteral("Regular Expression..."), QKeySequence(),
         [commands] { commands->ShowRegularDialog(); },

@@ -21,6 +21,14 @@ void TMainDialog::ConnectStatusPanelClicks()
         if (mouse->button() != Qt::LeftButton || !panel ||
             !panel->rect().contains(mouse->position().toPoint()))
             return false;
+        // On a hex page only the charset panel answers: it offers the hex charset items.
+        if (ActiveHexForm()) {
+            if (panel != lblCharset)
+                return false;
+            UpdateHexCharsetChecks();
+            PopUpAtPanel(submenuHexChar, panel, false);
+            return true;
+        }
         TFormSource* form = ActiveSourceForm();
         if (!form)
             return false;

@@ -7,6 +7,7 @@
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "documents/wdgRuler.h"
+#include "hex/dlgHexCommands.h"
 #include "options/dlgUsedSchemes.h"
 #include "options/uApplicationOptions.h"
 #include "platform/wdgSourceEditor.h"
@@ -252,9 +253,13 @@ void TMainDialog::CreateEditorViewActions()
 }
 
 // The active text window's editor and gutter fonts grow or shrink together by one point, within
-// the limits; both groups keep the new fonts.
+// the limits; both groups keep the new fonts. A hex window's font goes through the hex commands.
 void TMainDialog::ChangeFontSize(int delta)
 {
+    if (ActiveHexForm()) {
+        m_hexCommands->ChangeFontSize(delta);
+        return;
+    }
     TFormSource* form = ActiveSourceForm();
     if (!form)
         return;

@@ -1,6 +1,7 @@
 #include "shell/uPageCollector.h"
 
 #include "documents/uPageSource.h"
+#include "hex/uPageHex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +46,9 @@ TPageSource* TPageCollector::ActiveTextPage() const
     return dynamic_cast<TPageSource*>(ActivePage());
 }
 
-TPageEditor* TPageCollector::ActiveHexPage() const
+TPageHex* TPageCollector::ActiveHexPage() const
 {
-    return nullptr;
+    return dynamic_cast<TPageHex*>(ActivePage());
 }
 
 int TPageCollector::PageCount() const
@@ -93,12 +94,13 @@ TPageSource* TPageCollector::NewTextPage()
     return page;
 }
 
-TPageEditor* TPageCollector::NewHexPage()
+TPageHex* TPageCollector::NewHexPage()
 {
-    TPageEditor* page = m_factory ? m_factory->CreateHexWindow() : nullptr;
+    auto* page = dynamic_cast<TPageHex*>(m_factory ? m_factory->CreateHexWindow() : nullptr);
     if (!page)
         return nullptr;
     Register(page);
+    page->ShowMaximized();
     AddToViews(page, page->GetFileName());
     return page;
 }
@@ -147,21 +149,38 @@ TPageEditor* TPageCollector::OpenFile(const QString& fileName, int column, int l
     const QString name = NormalizeFileName(fileName);
     if (name.isEmpty() || !m_factory)
         return nullptr;
+    return OpenNormalized(name, FileKindOf(name), column, line, created);
+}
+
+TPageEditor* TPageCollector::OpenFileAs(const QString& fileName, TFileKind kind, bool* created)
+{
+    if (created)
+        *created = false;
+    const QString name = NormalizeFileName(fileName);
+    if (name.isEmpty() || !m_factory)
+        return nullptr;
+    return OpenNormalized(name, kind, -1, -1, created);
+}
+
+TPageEditor* TPageCollector::OpenNormalized(const QString& name, TFileKind kind, int column,
+                                            int line, bool* created)
+{
     if (TPageEditor* open = FindPage(name)) {
         ShowPage(open);
         ApplyCaret(open, column, line);
         return open;
     }
-    if (FileKindOf(name) == TFileKind::fkHex) {
+    if (kind == TFileKind::fkHex) {
         if (TPageEditor* hex = m_factory->CreateHexWindow()) {
             Register(hex);
+            hex->ShowMaximized();
             hex->LoadFromFile(name, false);
             AddToViews(hex, name);
             if (created)
                 *created = true;
             return hex;
         }
-        // Until there is a hex page, a binary file opens as a read-only text page.
+        // Without hex windows a binary file opens as a read-only text page.
     }
 
     TPageSource* page = ActiveTextPage();

@@ -1,6 +1,7 @@
 #pragma once
 
-// The page collection: the one place that knows the open documents. It creates text pages, opens
+// The page collection: the one place that knows the open documents. It creates text and hex
+// pages, opens
 // files into them, finds a page by file name, answers which page is active, keeps the tab strip
 // and the window list in step with the pages, and hands out the numbers of untitled pages.
 //
@@ -12,6 +13,8 @@
 //
 // File names are compared exactly: /tmp/A.txt and /tmp/a.txt are two files.
 
+#include "documents/uPageCustom.h"
+
 #include <QBitArray>
 #include <QList>
 #include <QString>
@@ -19,6 +22,7 @@
 
 class TPageCustom;
 class TPageEditor;
+class TPageHex;
 class TPageSource;
 class TRecentFiles;
 
@@ -61,7 +65,7 @@ public:
     virtual ~TPageWindowFactory() = default;
     // A text window with its page; nullptr when no window could be made.
     virtual TPageSource* CreateSourceWindow() = 0;
-    // A hex window with its page; nullptr while there is no hex page.
+    // A hex window with its page (a TPageHex); nullptr when no window could be made.
     virtual TPageEditor* CreateHexWindow() { return nullptr; }
 };
 
@@ -82,8 +86,7 @@ public:
     TPageCustom* ActivePage() const;
     TPageEditor* ActiveEditorPage() const;
     TPageSource* ActiveTextPage() const;
-    // Always nullptr until hex pages exist.
-    TPageEditor* ActiveHexPage() const;
+    TPageHex* ActiveHexPage() const;
     int PageCount() const;
     TPageCustom* PageAt(int index) const;
     TPageEditor* EditorPageAt(int index) const;
@@ -92,8 +95,9 @@ public:
 
     // A text page with untitled number 0, shown maximised and added to the views.
     TPageSource* NewTextPage();
-    // nullptr while there is no hex page.
-    TPageEditor* NewHexPage();
+    // An empty hex page, shown maximised and added to the views; nullptr when the factory makes
+    // no hex windows.
+    TPageHex* NewHexPage();
     // The New command: a text page with the lowest free untitled number.
     TPageSource* NewUntitledPage();
 
@@ -103,6 +107,10 @@ public:
     // can be made.
     TPageEditor* OpenFile(const QString& fileName, int column = -1, int line = -1,
                           bool* created = nullptr);
+    // Opens a file in a page of the given kind, whatever the file-kind tests say (Text <-> Hex).
+    // A page that shows the file already is brought up instead. A hex page falls back to a text
+    // page when the factory makes no hex windows.
+    TPageEditor* OpenFileAs(const QString& fileName, TFileKind kind, bool* created = nullptr);
     // The absolute form of a name as OpenFile uses it: joined to the current folder when
     // relative, "." and ".." taken out, a trailing "/" kept.
     static QString NormalizeFileName(const QString& fileName);
@@ -139,6 +147,8 @@ private:
     int TabIndex(const TPageCustom* page) const;
     int ListIndex(const TPageCustom* page) const;
     static void ApplyCaret(TPageEditor* page, int column, int line);
+    TPageEditor* OpenNormalized(const QString& name, TFileKind kind, int column, int line,
+                                bool* created);
 
     TPageWindowFactory* m_factory = nullptr;
     TPageViews* m_views = nullptr;

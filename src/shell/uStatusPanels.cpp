@@ -2,8 +2,11 @@
 
 #include "documents/uCharset.h"
 #include "documents/uPageSource.h"
+#include "hex/uHexDocument.h"
+#include "hex/uPageHex.h"
 #include "options/dmHL.h"
 #include "shell/uConfig.h"
+#include "shell/uLanguage.h"
 
 #include <QLocale>
 
@@ -60,6 +63,20 @@ TStatusPanels StatusPanelsOf(const TPageSource* page, bool overwrite)
     panels.Charset = PageCharsetCaption(*page);
     panels.LineBreak = LineBreakStyleCaption(page->LineBreakStyle());
     panels.Size = SizePanelText(PageSizeBytes(*page));
+    return panels;
+}
+
+TStatusPanels StatusPanelsOf(const TPageHex* page)
+{
+    constexpr int cStrBinary = 366;
+    if (!page)
+        return {};
+    const THexDocument& document = page->Document();
+    TStatusPanels panels;
+    panels.Caret = HexCaretPanelText(document.CaretPosition(), document.SelCount());
+    panels.Scheme = LanguageText(cStrBinary);
+    panels.Charset = HexCharsetCaption(document.Translation());
+    panels.Size = SizePanelText(document.DataSize());
     return panels;
 }
 

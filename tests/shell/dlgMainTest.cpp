@@ -338,7 +338,7 @@ TEST_F(MainDialogTest, YesOnAModifiedUntitledPageClosesOnlyOnceSaveAsSavedIt)
               GetHighlighters().IndexOfScheme(QStringLiteral("UNIX Shell Scripts")));
 }
 
-TEST_F(MainDialogTest, ABinaryFileOpensReadOnlyAndItsNoteShowsWhileItIsActive)
+TEST_F(MainDialogTest, ABinaryFileShownAsTextIsReadOnlyAndItsNoteShowsWhileItIsActive)
 {
     const QString binary =
         WriteFile(QStringLiteral("data.bin"),
@@ -346,7 +346,11 @@ TEST_F(MainDialogTest, ABinaryFileOpensReadOnlyAndItsNoteShowsWhileItIsActive)
     const QString text = WriteFile(QStringLiteral("plain.txt"), "x\n");
     TMainDialog window;
     window.show();
-    auto* page = static_cast<TPageSource*>(window.OpenFile(binary));
+    ASSERT_NE(window.OpenFile(binary), nullptr);
+    ASSERT_NE(window.Pages().ActiveHexPage(), nullptr) << "a binary file opens as bytes";
+    window.UpdateActions();
+    window.Action(u"actViewAsHexText")->trigger();
+    auto* page = window.Pages().ActiveTextPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetReadOnly());
     EXPECT_FALSE(page->LoadNote().isEmpty());
