@@ -1,3 +1,4 @@
+#include "hex/wdgHexEditor.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgMessageBox.h"
@@ -17,18 +18,20 @@
 namespace
 {
 // TESSARY_BENCH_QUIT_AFTER_PAINT set (to anything): the program ends as soon as a document's text
-// area has been painted for the first time, so that bench/startup can time the start-up from the
-// outside. The exit is queued so that the paint is finished and flushed to the screen first, and
-// it skips the teardown (window, history and settings are not saved), which is no part of a
-// start-up.
+// area or hex grid has been painted for the first time, so that bench/startup and bench/hex can
+// time the start-up from the outside. The exit is queued so that the paint is finished and flushed
+// to the screen first, and it skips the teardown (window, history and settings are not saved),
+// which is no part of a start-up.
 class TExitAfterFirstPaint : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !m_exiting) {
-            const auto* editor = qobject_cast<QsciScintillaBase*>(watched->parent());
-            if (editor && watched == editor->viewport()) {
+            const auto* area = qobject_cast<QAbstractScrollArea*>(watched->parent());
+            const bool document = qobject_cast<const QsciScintillaBase*>(area) != nullptr ||
+                                  qobject_cast<const THexEditor*>(area) != nullptr;
+            if (document && watched == area->viewport()) {
                 m_exiting = true;
                 QMetaObject::invokeMethod(
                     qApp, [] { std::_Exit(0); }, Qt::QueuedConnection);
