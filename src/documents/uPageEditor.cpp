@@ -1,10 +1,12 @@
 #include "documents/uPageEditor.h"
 
 #include "documents/uChecksum.h"
+#include "platform/uFileWriter.h"
 #include "shell/uHistory.h"
 #include "shell/uLanguage.h"
 #include "shell/uUtils.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -21,6 +23,25 @@ QString ExtractFileName(const QString& fileName)
 TPageEditor::TPageEditor(TPageWindow* window)
     : TPageCustom(window)
 {
+}
+
+QString TPageEditor::AbsoluteName(const QString& fileName)
+{
+    return QDir::isAbsolutePath(fileName)
+               ? fileName
+               : QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
+}
+
+bool TPageEditor::MayOverwrite(const QString& fileName, QString& reason)
+{
+    if (!IsReadOnlyFile(fileName) ||
+        ShowMessageBox(QStringLiteral("Warning"),
+                       ExtractFileName(fileName) +
+                           QStringLiteral(" is a read-only file.\nDo you wish to overwrite it?"),
+                       MB_ICONQUESTION | MB_YESNO) == IDYES)
+        return true;
+    reason = QStringLiteral("%1 is a read-only file.").arg(fileName);
+    return false;
 }
 
 bool TPageEditor::Save()

@@ -72,6 +72,11 @@ public:
 
 protected:
     void SetFileName(const QString& fileName) { m_fileName = fileName; }
+    // A name as the page's file operations take it: relative names join the current folder.
+    static QString AbsoluteName(const QString& fileName);
+    // Before a save to fileName: a file we may not write is replaced only when the user says
+    // so (a rename would replace it without asking). False, with reason set, when not.
+    static bool MayOverwrite(const QString& fileName, QString& reason);
     // The checksum text of the page's file; empty when it cannot be read.
     void UpdateChecksum();
 

@@ -42,13 +42,6 @@ QString ErrorCaption()
     return caption.isEmpty() ? QStringLiteral("Error") : caption;
 }
 
-QString AbsoluteName(const QString& fileName)
-{
-    return QDir::isAbsolutePath(fileName)
-               ? fileName
-               : QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
-}
-
 bool HasLineBreak(QByteArrayView text)
 {
     return text.contains('\n') || text.contains('\r');
@@ -373,14 +366,8 @@ bool TPageSource::SaveToFile(const QString& name)
                        MB_ICONWARNING | MB_OK);
         return false;
     }
-    if (IsReadOnlyFile(fileName) &&
-        ShowMessageBox(QStringLiteral("Warning"),
-                       ExtractFileName(fileName) +
-                           QStringLiteral(" is a read-only file.\nDo you wish to overwrite it?"),
-                       MB_ICONQUESTION | MB_YESNO) != IDYES) {
-        m_saveError = QStringLiteral("%1 is a read-only file.").arg(fileName);
+    if (!MayOverwrite(fileName, m_saveError))
         return false;
-    }
     if (!EnsureEncodable())
         return false;
 

@@ -165,28 +165,8 @@ TReplaceAnswer TFormHex::AskReplace(const QString& searchText)
     const int x = m_hex->mapToGlobal(QPoint(0, 0)).x();
     const int rowTop = m_hex->viewport()->mapToGlobal(caret.topLeft()).y();
     const int rowBottom = rowTop + m_hex->RowHeight();
-    const int width = dialog.width();
-    const int height = dialog.height();
-    QPoint topLeft(x, rowBottom + 4);
-    if (width >= client.width())
-        topLeft.setX(client.left() - (width - client.width()) / 2);
-    else if (x + width > client.left() + client.width())
-        topLeft.setX(client.left() + client.width() - width);
-    const int twoThirds = int(std::lround(client.height() * 2.0 / 3.0));
-    if (rowBottom > client.top() + twoThirds)
-        topLeft.setY(rowTop - height - 4);
-    dialog.move(topLeft);
-
-    switch (Run(dialog)) {
-    case cConfirmYes:
-        return TReplaceAnswer::raReplace;
-    case cConfirmNo:
-        return TReplaceAnswer::raSkip;
-    case cConfirmYesToAll:
-        return TReplaceAnswer::raReplaceAll;
-    default:
-        return TReplaceAnswer::raCancel;
-    }
+    dialog.PlaceBeside(client, x, rowTop, rowBottom);
+    return TDialogConfirmReplace::AnswerOf(Run(dialog));
 }
 
 void TFormHex::ShowError(const QString& text)

@@ -15,13 +15,6 @@ namespace
 constexpr int cStrError = 150;
 constexpr int cStrNotFound = 194;
 constexpr int cStrCannotOpen = 195;
-
-QString AbsoluteName(const QString& fileName)
-{
-    return QDir::isAbsolutePath(fileName)
-               ? fileName
-               : QDir::cleanPath(QDir::current().absoluteFilePath(fileName));
-}
 } // namespace
 
 QString HexCharsetCaption(TTranslationType translation)
@@ -220,15 +213,8 @@ bool TPageHex::SaveToFile(const QString& name)
     if (name.isEmpty())
         return false;
     const QString fileName = AbsoluteName(name);
-    // A rename would replace a file we may not write: ask first, as the text page does.
-    if (IsReadOnlyFile(fileName) &&
-        ShowMessageBox(QStringLiteral("Warning"),
-                       ExtractFileName(fileName) +
-                           QStringLiteral(" is a read-only file.\nDo you wish to overwrite it?"),
-                       MB_ICONQUESTION | MB_YESNO) != IDYES) {
-        m_saveError = QStringLiteral("%1 is a read-only file.").arg(fileName);
+    if (!MayOverwrite(fileName, m_saveError))
         return false;
-    }
     QString error;
     if (!m_document.SaveToFile(fileName, &error))
         return SaveFailed(fileName, error.isEmpty() ? QStringLiteral("Writing failed.") : error);

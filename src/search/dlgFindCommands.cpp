@@ -45,11 +45,8 @@ bool TFindCommands::eventFilter(QObject* watched, QEvent* event)
 int TFindCommands::Run(QDialog& dialog, const QString& placementKey)
 {
     if (!placementKey.isEmpty())
-        RestoreDialogPlacement(dialog, placementKey);
-    const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
-    if (!placementKey.isEmpty())
-        SaveDialogPlacement(dialog, placementKey);
-    return result;
+        return RunPlacedDialog(dialog, placementKey, m_runDialog);
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
 }
 
 bool TFindCommands::Search(TPageSource& page, bool replace, bool backwards)
@@ -80,25 +77,9 @@ TReplaceAnswer TFindCommands::Confirm(TPageSource& page, const TReplaceQuestion&
         const QPoint caret = editor.mapToGlobal(caretRect.topLeft());
         const QRect client(form->mapToGlobal(QPoint(0, 0)), form->size());
         const int lineHeight = std::max(caretRect.height(), 1);
-        QPoint topLeft(caret.x(), caret.y() + lineHeight + 4);
-        if (caret.y() + lineHeight > client.top() + (client.height() * 2 + 1) / 3)
-            topLeft.setY(caret.y() - m_confirm->height() - 4);
-        if (m_confirm->width() >= client.width())
-            topLeft.setX(client.left() - (m_confirm->width() - client.width()) / 2);
-        else if (topLeft.x() + m_confirm->width() > client.right())
-            topLeft.setX(client.right() - m_confirm->width());
-        m_confirm->move(topLeft);
+        m_confirm->PlaceBeside(client, caret.x(), caret.y(), caret.y() + lineHeight);
     }
-    switch (Run(*m_confirm)) {
-    case cConfirmYes:
-        return TReplaceAnswer::raReplace;
-    case cConfirmNo:
-        return TReplaceAnswer::raSkip;
-    case cConfirmYesToAll:
-        return TReplaceAnswer::raReplaceAll;
-    default:
-        return TReplaceAnswer::raCancel;
-    }
+    return TDialogConfirmReplace::AnswerOf(Run(*m_confirm));
 }
 
 void TFindCommands::FillDialog(TDialogSearchText& dialog, TPageSource& page)

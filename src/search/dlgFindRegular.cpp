@@ -101,3 +101,29 @@ void TDialogConfirmReplace::SetSearchText(const QString& text)
 {
     lblConfirmation->setText(QStringLiteral("Replace this occurence of \"%1\"?").arg(text));
 }
+
+void TDialogConfirmReplace::PlaceBeside(const QRect& client, int x, int rowTop, int rowBottom)
+{
+    QPoint topLeft(x, rowBottom + 4);
+    if (rowBottom > client.top() + (client.height() * 2 + 1) / 3)
+        topLeft.setY(rowTop - height() - 4);
+    if (width() >= client.width())
+        topLeft.setX(client.left() - (width() - client.width()) / 2);
+    else if (topLeft.x() + width() > client.left() + client.width())
+        topLeft.setX(client.left() + client.width() - width());
+    move(topLeft);
+}
+
+TReplaceAnswer TDialogConfirmReplace::AnswerOf(int result)
+{
+    switch (result) {
+    case cConfirmYes:
+        return TReplaceAnswer::raReplace;
+    case cConfirmNo:
+        return TReplaceAnswer::raSkip;
+    case cConfirmYesToAll:
+        return TReplaceAnswer::raReplaceAll;
+    default:
+        return TReplaceAnswer::raCancel;
+    }
+}

@@ -4,6 +4,7 @@
 // page, one entry a match.
 
 #include "search/dlgFindText.h"
+#include "search/uDocumentSearch.h"
 
 #include <QByteArrayView>
 #include <functional>
@@ -38,6 +39,12 @@ class TDialogConfirmReplace : public QDialog
 public:
     explicit TDialogConfirmReplace(QWidget* parent = nullptr);
     void SetSearchText(const QString& text);
+    // Places the dialog beside a row of text, inside the window's client area (all in screen
+    // coordinates): below the row, or above it when the row ends in the lower third; from x on,
+    // moved left to stay inside, and centred when it is wider than the area.
+    void PlaceBeside(const QRect& client, int x, int rowTop, int rowBottom);
+    // The answer a result of the dialog stands for (Cancel for anything else).
+    static TReplaceAnswer AnswerOf(int result);
 
     QLabel* lblConfirmation = nullptr;
 };

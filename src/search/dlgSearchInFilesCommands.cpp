@@ -34,11 +34,8 @@ TSearchInFilesCommands::TSearchInFilesCommands(QWidget* window, TPageCollector& 
 int TSearchInFilesCommands::Run(QDialog& dialog, const QString& placementKey)
 {
     if (!placementKey.isEmpty())
-        RestoreDialogPlacement(dialog, placementKey);
-    const int result = m_runDialog ? m_runDialog(dialog) : dialog.exec();
-    if (!placementKey.isEmpty())
-        SaveDialogPlacement(dialog, placementKey);
-    return result;
+        return RunPlacedDialog(dialog, placementKey, m_runDialog);
+    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
 }
 
 QStringList TSearchInFilesCommands::FileTypeEntries()

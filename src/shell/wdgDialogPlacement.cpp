@@ -3,6 +3,7 @@
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -71,4 +72,12 @@ void SaveDialogPlacement(const QWidget& dialog, const QString& key)
         registry.CloseKey();
     } catch (const ERegistryError&) {
     }
+}
+
+int RunPlacedDialog(QDialog& dialog, const QString& key, const std::function<int(QDialog&)>& run)
+{
+    RestoreDialogPlacement(dialog, key);
+    const int result = run ? run(dialog) : dialog.exec();
+    SaveDialogPlacement(dialog, key);
+    return result;
 }

@@ -5,7 +5,9 @@
 // like). Dialogs that share a key share one placement.
 
 #include <QString>
+#include <functional>
 
+class QDialog;
 class QWidget;
 
 // Moves and sizes the dialog as stored. Nothing happens when nothing valid is stored, or when the
@@ -15,3 +17,7 @@ void RestoreDialogPlacement(QWidget& dialog, const QString& key);
 // Stores the dialog's position (of its frame) and size. Errors of the store are ignored: a
 // placement never keeps a dialog from closing.
 void SaveDialogPlacement(const QWidget& dialog, const QString& key);
+// Runs a dialog (through run, or exec() when run is empty) between a restore and a save of its
+// placement under key; answers the dialog's result.
+int RunPlacedDialog(QDialog& dialog, const QString& key,
+                    const std::function<int(QDialog&)>& run = {});
