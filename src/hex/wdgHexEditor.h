@@ -123,6 +123,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // A left press or double click: the caret to the clicked cell, the selection cleared; a
+    // single press also starts selecting.
+    void LeftClick(QMouseEvent& event, bool startSelecting);
     // Geometry (wdgHexEditor.cpp).
     void UpdateFontMetrics();
     void RefreshLayout();

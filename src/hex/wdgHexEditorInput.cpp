@@ -418,15 +418,8 @@ void THexEditor::mousePressEvent(QMouseEvent* event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    m_leftButtonDown = true;
-    int column = 0;
-    qint64 row = 0;
-    if (CellAt(event->position().toPoint(), false, column, row))
-        MoveCaretTo(column, row);
     // Dragging from here selects from the clicked byte.
-    m_document->ClearSelection();
-    m_document->SetSelecting(true);
-    event->accept();
+    LeftClick(*event, true);
 }
 
 void THexEditor::mouseDoubleClickEvent(QMouseEvent* event)
@@ -435,13 +428,20 @@ void THexEditor::mouseDoubleClickEvent(QMouseEvent* event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
+    LeftClick(*event, false);
+}
+
+void THexEditor::LeftClick(QMouseEvent& event, bool startSelecting)
+{
     m_leftButtonDown = true;
     int column = 0;
     qint64 row = 0;
-    if (CellAt(event->position().toPoint(), false, column, row))
+    if (CellAt(event.position().toPoint(), false, column, row))
         MoveCaretTo(column, row);
     m_document->ClearSelection();
-    event->accept();
+    if (startSelecting)
+        m_document->SetSelecting(true);
+    event.accept();
 }
 
 void THexEditor::mouseMoveEvent(QMouseEvent* event)
