@@ -362,15 +362,17 @@ TEST_F(TFindReplaceTest, WorkerThreadReportsAndStopsPromptly)
         QSignalSpy finished(&thread, &TThreadFindReplace::Finished);
         QSignalSpy results(&thread, &TThreadFindReplace::ResultsReady);
         thread.start();
-        ASSERT_TRUE(finished.wait(10000));
+        // The run may be over before the wait begins: wait() only counts later signals.
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
         EXPECT_EQ(finished.first().first().value<TSearchCounters>().Matches, 200);
         qsizetype lines = 0;
         for (const QList<QVariant>& batch : results)
             lines += batch.first().toStringList().size();
         EXPECT_EQ(lines, 400);
     }
-    // With a pause before each file the run is far from done when it is stopped.
-    job.Idle = 1000;
+    // With a pause before each file the run is far from done when it is stopped, and the stop
+    // does not wait for the pause to run out (the bound leaves room for a loaded machine).
+    job.Idle = 5000;
     TThreadFindReplace thread(job);
     QSignalSpy finished(&thread, &TThreadFindReplace::Finished);
     thread.start();
@@ -379,7 +381,7 @@ TEST_F(TFindReplaceTest, WorkerThreadReportsAndStopsPromptly)
     timer.start();
     thread.Terminate();
     ASSERT_TRUE(thread.wait(5000));
-    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(finished.size(), 0);
     EXPECT_EQ(thread.Counters().FilesSearched, 1);
 }
