@@ -63,7 +63,11 @@ TFindReplaceRun::TFindReplaceRun(const TSearchJob& job)
             const QString text = m_job.DispLines
                                      ? QStringLiteral(": ") + QString::fromUtf8(match.LineText)
                                      : QString();
-            AddLine(FormatResultLine(m_currentFile, m_lineOffset + match.Line, match.Column, text));
+            if (m_linesPending)
+                m_pendingMatches.append({match.Line, match.Column, text});
+            else
+                AddLine(
+                    FormatResultLine(m_currentFile, m_lineOffset + match.Line, match.Column, text));
         }
         if (!m_fileMatched) {
             m_fileMatched = true;
@@ -225,7 +229,9 @@ void TFindReplaceRun::SearchInBlocks(const QString& fileName)
         return;
     const auto closer = qScopeGuard([fd] { ::close(fd); });
     QByteArray& buffer = m_content;
-    qsizetype held = 0; // the start of a line whose end has not been read yet
+    qsizetype held = 0;   // the start of a line whose end has not been read yet
+    qint64 bufferAt = 0;  // the file offset of the buffer's first byte
+    qint64 countedTo = 0; // m_lineOffset holds the lines of the file before this offset
     m_lineOffset = 0;
     bool atEnd = false;
     while (!atEnd) {
@@ -261,15 +267,57 @@ void TFindReplaceRun::SearchInBlocks(const QString& fileName)
             }
         }
         if (cut > 0) {
+            // Line breaks are counted only where a match needs its line number: most files
+            // have none. Matches after uncounted blocks wait until the file's bytes before them
+            // are counted, read again from the file.
             const QByteArrayView lines(buffer.constData(), cut);
+            m_linesPending = countedTo < bufferAt;
+            m_pendingMatches.clear();
             m_search.SetText(QByteArray::fromRawData(lines.data(), lines.size()), false);
-            m_search.Execute();
+            const bool found = m_search.Execute();
             m_search.SetText(QByteArray());
-            m_lineOffset += LineBreakCount(lines);
+            if (found) {
+                if (m_linesPending) {
+                    m_lineOffset += CountLinesBetween(fd, countedTo, bufferAt);
+                    for (const TPendingMatch& match : std::as_const(m_pendingMatches))
+                        AddLine(FormatResultLine(m_currentFile, m_lineOffset + match.Line,
+                                                 match.Column, match.Text));
+                    m_pendingMatches.clear();
+                }
+                m_lineOffset += LineBreakCount(lines);
+                countedTo = bufferAt + cut;
+            }
+            m_linesPending = false;
             std::memmove(buffer.data(), buffer.constData() + cut, size_t(filled - cut));
+            bufferAt += cut;
         }
         held = filled - cut;
     }
+}
+
+qint64 TFindReplaceRun::CountLinesBetween(int fd, qint64 from, qint64 to)
+{
+    // Both ends follow a whole line break, so the breaks in between are the lines.
+    QByteArray& block = m_countBuffer;
+    block.resize(cReadBlock);
+    qint64 lines = 0;
+    bool crBefore = false; // the previous block ended with a CR
+    while (from < to) {
+        const ssize_t got =
+            ::pread(fd, block.data(), size_t(std::min<qint64>(cReadBlock, to - from)), from);
+        if (got <= 0) {
+            if (got < 0 && errno == EINTR)
+                continue;
+            break; // the file shrank or failed meanwhile: the count is as good as it gets
+        }
+        const QByteArrayView bytes(block.constData(), got);
+        lines += LineBreakCount(bytes);
+        if (crBefore && bytes.front() == '\n')
+            --lines; // a CR LF split between two reads was counted twice
+        crBefore = bytes.back() == '\r';
+        from += got;
+    }
+    return lines;
 }
 
 void TFindReplaceRun::ProcessFile(const QString& fileName)

@@ -63,6 +63,8 @@ private:
     qsizetype ReadSome(const QString& fileName, int fd, char* into, qsizetype count);
     bool ReadContent(const QString& fileName, QByteArray& content);
     void SearchInBlocks(const QString& fileName);
+    // The lines of the file's bytes from .. to - 1 (both after a whole line break).
+    qint64 CountLinesBetween(int fd, qint64 from, qint64 to);
     bool MakeBackup(const QString& fileName);
     void WriteBack(const QString& fileName, const QByteArray& text);
     void AddLine(const QString& line);
@@ -79,6 +81,15 @@ private:
     static constexpr qsizetype cReadBlock = 256 * 1024;
     // The lines of the file before the text the search sees (block search).
     qint64 m_lineOffset = 0;
+    // Block search: the lines before the block are not counted yet, so its matches wait.
+    bool m_linesPending = false;
+    struct TPendingMatch {
+        qint64 Line = 0; // in the block
+        qint64 Column = 0;
+        QString Text;
+    };
+    QList<TPendingMatch> m_pendingMatches;
+    QByteArray m_countBuffer;
     QByteArray m_replacement;
     // Full paths compared exactly: on Linux /src/a.c and /src/A.c are two files.
     QSet<QString> m_processed;

@@ -286,6 +286,40 @@ TEST_F(TFindReplaceTest, BlockSearchFindsWhatTheWholeFileSearchesFind)
     }
 }
 
+TEST_F(TFindReplaceTest, BlockSearchCountsSkippedLinesOnlyForMatches)
+{
+    // Blocks without a match are not counted; a later match counts the bytes before it by
+    // reading them again. A CR LF split between two of those reads must count once.
+    const qsizetype block = 256 * 1024;
+    QByteArray content;
+    auto fillTo = [&](qsizetype end, const QByteArray& line) {
+        while (content.size() + line.size() < end)
+            content += line;
+        content += QByteArray(end - content.size() - 1, 'p') + '\n';
+    };
+    content += "first needle\n";
+    fillTo(block, "a\r\nb\rc\n");
+    fillTo(2 * block - 1, "plain line\r\n");
+    content += '\r'; // the CR of a CR LF at the end of the first re-read, its LF after it
+    content += "\nmore\r\n";
+    fillTo(4 * block + 333, "x\ry\r\n");
+    content += "second needle\r\n";
+    fillTo(6 * block, "tail\n");
+    content += "third needle";
+    WriteFile(QStringLiteral("sparse.txt"), content);
+
+    TSearchJob job = Job("needle", {QStringLiteral("sparse.txt")});
+    job.DispLines = true;
+    const QStringList byBlocks = Run(job);
+    ASSERT_EQ(byBlocks.size(), 4);
+    TSearchJob whole = job;
+    whole.SkipBinary = true;
+    EXPECT_EQ(Run(whole), byBlocks);
+    TSearchJob regular = job;
+    regular.RegExp = true;
+    EXPECT_EQ(Run(regular), byBlocks);
+}
+
 TEST_F(TFindReplaceTest, FailuresGiveTheirResultLines)
 {
     WriteFile(QStringLiteral("folder.txt/inner"), "x");
