@@ -108,10 +108,10 @@ void THexCommands::ChangeFontSize(int delta)
     if (!form)
         return;
     THexEditor& hex = form->Hex();
-    const int size = hex.FontSize();
-    if ((delta > 0 && size >= cMaxFontSize) || (delta < 0 && size <= cMinFontSize))
+    const int size = SteppedFontSize(hex.FontSize(), delta);
+    if (size == hex.FontSize())
         return;
-    hex.SetFontSize(std::clamp(size + delta, cMinFontSize, cMaxFontSize));
+    hex.SetFontSize(size);
     THexEditorOptions& options = GetApplicationOptions().HexEditor();
     options.SetFont(hex.HexFont());
     options.Save();

@@ -5,6 +5,8 @@
 // larger and smaller font. Every dialog, the replace question of the hex windows included, runs
 // through one runner, so tests can answer in place of the user.
 
+#include "options/uRegistryEx.h"
+
 #include <QObject>
 #include <functional>
 
@@ -19,8 +21,8 @@ class THexCommands : public QObject
 public:
     using TDialogRunner = std::function<int(QDialog& dialog)>;
 
-    static constexpr int cMaxFontSize = 50; // the larger font stops here
-    static constexpr int cMinFontSize = 6;  // and the smaller one here
+    static constexpr int cMaxFontSize = cLargestSteppedFont;
+    static constexpr int cMinFontSize = cSmallestSteppedFont;
 
     THexCommands(QWidget* window, TPageCollector& pages);
 

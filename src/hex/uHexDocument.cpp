@@ -18,11 +18,6 @@ namespace
 qint64 g_copyLimit = THexDocument::cCopyLimit;
 constexpr qint64 cSaveBlock = qint64(1) << 20;
 
-QString ErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 THexDocument::THexDocument(QObject* parent)
@@ -130,7 +125,7 @@ bool THexDocument::LoadFromFile(const QString& name, QString* error)
     struct stat st {
     };
     if (::fstat(fd, &st) != 0)
-        return fail(QStringLiteral("Cannot open %1: %2").arg(name, ErrorText(errno)), fd, -1);
+        return fail(QStringLiteral("Cannot open %1: %2").arg(name, SystemErrorText(errno)), fd, -1);
     if (!S_ISREG(st.st_mode))
         return fail(QStringLiteral("Cannot open %1: it is not a regular file").arg(name), fd, -1);
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -144,12 +139,12 @@ bool THexDocument::LoadFromFile(const QString& name, QString* error)
         const int copy = CreatePrivateTemporaryFile();
         if (copy < 0)
             return fail(QStringLiteral("Cannot create a temporary file in %1: %2")
-                            .arg(HexTemporaryFolder(), ErrorText(errno)),
+                            .arg(HexTemporaryFolder(), SystemErrorText(errno)),
                         fd, -1);
         size = CopyFileBytes(fd, copy, size);
         if (size < 0)
             return fail(QStringLiteral("Cannot copy %1 to the temporary folder %2: %3")
-                            .arg(name, HexTemporaryFolder(), ErrorText(errno)),
+                            .arg(name, HexTemporaryFolder(), SystemErrorText(errno)),
                         fd, copy);
         ::close(fd);
         baseFd = copy;
@@ -205,7 +200,7 @@ bool THexDocument::SaveToFile(const QString& name, QString* error)
             writer.Discard();
             return fail(QStringLiteral("Cannot read the document's bytes at offset %1: %2")
                             .arg(offset + got)
-                            .arg(ErrorText(code)));
+                            .arg(SystemErrorText(code)));
         }
         if (!writer.Write(QByteArrayView(block.constData(), got)))
             return fail(writer.ErrorString());

@@ -1,5 +1,7 @@
 #include "hex/uHexStorage.h"
 
+#include "platform/uFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -15,11 +17,6 @@ namespace
 {
 
 constexpr qint64 cCopyBlock = qint64(1) << 20;
-
-QString ErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // An unpredictable name in the temporary folder; the file is created with O_EXCL, so a name
 // somebody else took is never used.
@@ -199,7 +196,7 @@ bool THexStorage::EnsureWorkingCopy(QString* error)
     }
     if (error)
         *error = QStringLiteral("Cannot create the working copy %1: %2")
-                     .arg(WorkingCopyName(), ErrorText(errno));
+                     .arg(WorkingCopyName(), SystemErrorText(errno));
     return false;
 }
 
@@ -249,7 +246,7 @@ bool THexStorage::Append(const char* bytes, qint64 count, THexPiece& piece, QStr
     if (!WriteAt(m_workFd, bytes, count, m_workSize)) {
         if (error)
             *error = QStringLiteral("Cannot write the working copy %1: %2")
-                         .arg(WorkingCopyName(), ErrorText(errno));
+                         .arg(WorkingCopyName(), SystemErrorText(errno));
         // Whatever part was written lies beyond m_workSize and is overwritten by the next append.
         return false;
     }
@@ -383,7 +380,7 @@ bool THexStorage::MakeBasePrivate(QString* error)
     if (copy < 0) {
         if (error)
             *error = QStringLiteral("Cannot create a temporary file in %1: %2")
-                         .arg(HexTemporaryFolder(), ErrorText(errno));
+                         .arg(HexTemporaryFolder(), SystemErrorText(errno));
         return false;
     }
     const qint64 copied = CopyFileBytes(m_baseFd, copy, m_baseState.Size);
@@ -392,7 +389,7 @@ bool THexStorage::MakeBasePrivate(QString* error)
         ::close(copy);
         if (error)
             *error = QStringLiteral("Cannot copy %1 to the temporary folder %2: %3")
-                         .arg(m_baseName, HexTemporaryFolder(), ErrorText(code));
+                         .arg(m_baseName, HexTemporaryFolder(), SystemErrorText(code));
         return false;
     }
     ::close(m_baseFd);

@@ -1,5 +1,6 @@
 #include "options/uRegistryEx.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -129,4 +130,11 @@ void TRegistryEx::WriteStringSafe(const QString& name, const QString& text)
         WriteString(name, text);
     } catch (const std::exception&) {
     }
+}
+
+int SteppedFontSize(int size, int delta)
+{
+    if ((delta > 0 && size >= cLargestSteppedFont) || (delta < 0 && size <= cSmallestSteppedFont))
+        return size;
+    return std::clamp(size + delta, cSmallestSteppedFont, cLargestSteppedFont);
 }

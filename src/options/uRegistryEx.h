@@ -24,6 +24,13 @@ struct TFontSpec {
     bool operator==(const TFontSpec& other) const = default;
 };
 
+// Increase Font and Decrease Font step one point within these limits.
+inline constexpr int cSmallestSteppedFont = 6;
+inline constexpr int cLargestSteppedFont = 50;
+// The size Increase Font (delta 1) or Decrease Font (delta -1) gives; a size at or beyond the
+// limit it moves towards stays as it is.
+int SteppedFontSize(int size, int delta);
+
 // Raised by StringToFont for a malformed font string or a field that is not a number.
 class EFontConversionError : public std::runtime_error
 {

@@ -35,11 +35,6 @@ QString Decode(const QByteArray& path)
     return QFile::decodeName(path);
 }
 
-QString ErrorText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The path with every symbolic link of its last component followed; a dangling link gives the
 // path it points to, so the save creates that file.
 bool ResolveLinks(const QByteArray& path, QByteArray& resolved, int& error)
@@ -224,7 +219,7 @@ void TFileWriter::SetFileMode(unsigned mode)
 
 bool TFileWriter::Fail(const QString& what, const QString& path, int error)
 {
-    m_error = QStringLiteral("%1 %2: %3").arg(what, path, ErrorText(error));
+    m_error = QStringLiteral("%1 %2: %3").arg(what, path, SystemErrorText(error));
     Discard();
     return false;
 }
@@ -463,7 +458,7 @@ bool MakeBackupCopy(const QString& source, const QString& backup, QString* error
         if (fd >= 0)
             ::close(fd);
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(source, ErrorText(code));
+            *error = QStringLiteral("Cannot read %1: %2").arg(source, SystemErrorText(code));
         return false;
     }
     TFileWriter writer(backup);
@@ -476,7 +471,7 @@ bool MakeBackupCopy(const QString& source, const QString& backup, QString* error
             continue;
         if (count < 0) {
             if (error)
-                *error = QStringLiteral("Cannot read %1: %2").arg(source, ErrorText(errno));
+                *error = QStringLiteral("Cannot read %1: %2").arg(source, SystemErrorText(errno));
             ::close(fd);
             return false;
         }
@@ -510,4 +505,9 @@ QStringList StaleTemporaryFiles(const QString& fileName)
     if (!ResolveLinks(Encode(QFileInfo(fileName).absoluteFilePath()), target, error))
         return {};
     return SweepLeftovers(target, false);
+}
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }

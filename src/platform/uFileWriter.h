@@ -77,6 +77,9 @@ private:
     unsigned m_targetGid = 0;
 };
 
+// The system's message for an errno value.
+QString SystemErrorText(int error);
+
 // Writes bytes to fileName through TFileWriter. On failure error (when given) says why.
 bool WriteFileSafely(const QString& fileName, QByteArrayView bytes, QString* error = nullptr);
 

@@ -16,11 +16,6 @@
 namespace
 {
 
-QString SystemMessage(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool HasBakExtension(const QString& fileName)
 {
     return fileName.endsWith(QLatin1String(".bak"), Qt::CaseInsensitive);
@@ -156,7 +151,7 @@ void TFindReplaceRun::Pause(int milliseconds)
 int TFindReplaceRun::OpenForReading(const QString& fileName, qint64& size)
 {
     auto fail = [&](int error) {
-        AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemMessage(error)));
+        AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemErrorText(error)));
         return -1;
     };
     // O_NONBLOCK: a listed pipe must not block the run; it is refused below.
@@ -189,7 +184,7 @@ qsizetype TFindReplaceRun::ReadSome(const QString& fileName, int fd, char* into,
         if (got >= 0)
             return got;
         if (errno != EINTR) {
-            AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemMessage(errno)));
+            AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemErrorText(errno)));
             return -1;
         }
     }

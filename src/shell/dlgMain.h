@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QItemSelectionModel;
 class QLabel;
@@ -193,6 +194,10 @@ private:
     void TextWindowActivated(QMdiSubWindow* window);
     void ShowSchemeMenuAtScreenCorner();
     void ShowEditorMenu(const QPoint& globalPos);
+    // Refills a popup menu from command names: nullptr is a separator, an empty name stands for
+    // special. Commands that do not exist are left out, and no separator comes first, last or
+    // twice in a row.
+    void FillPopupMenu(QMenu* menu, std::span<const char* const> names, QAction* special = nullptr);
     void PopUpAtPanel(QMenu* menu, QLabel* panel, bool above);
 
     QMenu* subMenuCS = nullptr;

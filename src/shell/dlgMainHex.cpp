@@ -113,24 +113,9 @@ void TMainDialog::UpdateHexCharsetChecks()
     }
 }
 
-// The commands that exist of the menu's list; no separator at either end or twice in a row.
 void TMainDialog::ShowHexMenu(const QPoint& globalPos)
 {
-    popMenuHex->clear();
-    bool separatorDue = false;
-    for (const char* name : cHexMenuItems) {
-        if (!name) {
-            separatorDue = !popMenuHex->isEmpty();
-            continue;
-        }
-        QAction* action = *name ? Action(QString::fromLatin1(name)) : submenuHexChar->menuAction();
-        if (!action)
-            continue;
-        if (separatorDue)
-            popMenuHex->addSeparator();
-        separatorDue = false;
-        popMenuHex->addAction(action);
-    }
+    FillPopupMenu(popMenuHex, cHexMenuItems, submenuHexChar->menuAction());
     Actions().UpdateAll();
     UpdateHexCharsetChecks();
     popMenuHex->popup(globalPos);

@@ -216,25 +216,30 @@ void TMainDialog::ShowSchemeMenuAtScreenCorner()
 // The commands that exist of the popup's list; no separator at either end or twice in a row.
 void TMainDialog::ShowEditorMenu(const QPoint& globalPos)
 {
-    popEditor->clear();
-    bool separatorDue = false;
-    for (const char* name : cEditorMenuItems) {
-        if (!name) {
-            separatorDue = !popEditor->isEmpty();
-            continue;
-        }
-        QAction* action = Action(QString::fromLatin1(name));
-        if (!action)
-            continue;
-        if (separatorDue)
-            popEditor->addSeparator();
-        separatorDue = false;
-        popEditor->addAction(action);
-    }
+    FillPopupMenu(popEditor, cEditorMenuItems);
     if (popEditor->isEmpty())
         return;
     Actions().UpdateAll();
     popEditor->popup(globalPos);
+}
+
+void TMainDialog::FillPopupMenu(QMenu* menu, std::span<const char* const> names, QAction* special)
+{
+    menu->clear();
+    bool separatorDue = false;
+    for (const char* name : names) {
+        if (!name) {
+            separatorDue = !menu->isEmpty();
+            continue;
+        }
+        QAction* action = *name ? Action(QString::fromLatin1(name)) : special;
+        if (!action)
+            continue;
+        if (separatorDue)
+            menu->addSeparator();
+        separatorDue = false;
+        menu->addAction(action);
+    }
 }
 
 void TMainDialog::PopUpAtPanel(QMenu* menu, QLabel* panel, bool above)

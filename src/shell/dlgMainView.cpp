@@ -15,8 +15,6 @@
 
 namespace
 {
-constexpr int cMaxFontSize = 50; // Increase Font stops here
-constexpr int cMinFontSize = 6;  // and Decrease Font here
 
 // A switch of the editor control that the editor group keeps.
 struct TEditorSwitch {
@@ -265,9 +263,10 @@ void TMainDialog::ChangeFontSize(int delta)
         return;
     TSourceEditor& editor = form->Editor();
     TFontSpec font = editor.Font();
-    if ((delta > 0 && font.Size >= cMaxFontSize) || (delta < 0 && font.Size <= cMinFontSize))
+    const int size = SteppedFontSize(font.Size, delta);
+    if (size == font.Size)
         return;
-    font.Size += delta;
+    font.Size = size;
     TFontSpec gutterFont = editor.GutterFont();
     gutterFont.Size = std::max(gutterFont.Size + delta, 1);
     editor.SetFont(font);
