@@ -63,10 +63,7 @@ TDialogHexTextSearch::TDialogHexTextSearch(const QString& caption, const QString
 
 QComboBox* TDialogHexTextSearch::AddTextRow(const QString& label, const char* name)
 {
-    auto* combo = new QComboBox(this);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* combo = NewHistoryCombo(this, name);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(combo);
     const int row = m_textRows++;
@@ -77,9 +74,7 @@ QComboBox* TDialogHexTextSearch::AddTextRow(const QString& label, const char* na
 
 void TDialogHexTextSearch::AddOkCancel()
 {
-    btnOK = AddFooterButton(QStringLiteral("&OK"), cResultOk, "btnOK");
-    btnOK->setDefault(true);
-    btnCancel = AddFooterButton(QStringLiteral("&Cancel"), cResultCancel, "btnCancel");
+    AddOkCancelButtons(btnOK, btnCancel, QStringLiteral("&OK"));
 }
 
 void TDialogHexTextSearch::LoadFrom(const TSearchOptions& options)

@@ -22,10 +22,7 @@ TDialogSearchRegular::TDialogSearchRegular(std::function<QByteArray()> text, QWi
 
     auto* grid = new QGridLayout;
     auto* label = new QLabel(LanguageText(244) + QLatin1Char(':'), this);
-    cbSearchText = new QComboBox(this);
-    cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
-    cbSearchText->setEditable(true);
-    cbSearchText->setInsertPolicy(QComboBox::NoInsert);
+    cbSearchText = NewHistoryCombo(this, "cbSearchText");
     label->setBuddy(cbSearchText);
     popRegExp = CreateRegExpMenu(this, cbSearchText);
     btnRegExp = CreateRegExpButton(this, popRegExp);

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -89,6 +90,22 @@ QToolButton* CreateRegExpButton(QWidget* parent, QMenu* menu)
     return button;
 }
 
+QComboBox* NewHistoryCombo(QWidget* parent, const char* name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QLatin1String(name));
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // An editable combo box completes inline by default: typing "*.h" left "*.htm;*.html" in the
+    // field. A popup offers the entries instead. Matching case-sensitively also keeps the combo
+    // from replacing "*.H" by an entry "*.h" when the field loses the focus.
+    auto* completer = new QCompleter(combo->model(), combo);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    combo->setCompleter(completer);
+    return combo;
+}
+
 void MoveToHistoryTop(QComboBox* combo, const QString& text)
 {
     if (text.isEmpty())
@@ -153,6 +170,14 @@ QPushButton* TDialogSearchBase::AddFooterButton(const QString& caption, const ch
     return button;
 }
 
+void TDialogSearchBase::AddOkCancelButtons(QPushButton*& ok, QPushButton*& cancel,
+                                           const QString& okCaption)
+{
+    ok = AddFooterButton(okCaption, cResultOk, "btnOK");
+    ok->setDefault(true);
+    cancel = AddFooterButton(QStringLiteral("&Cancel"), cResultCancel, "btnCancel");
+}
+
 // ---------------------------------------------------------------------------------------------
 
 TDialogSearchText::TDialogSearchText(QWidget* parent)
@@ -173,10 +198,7 @@ void TDialogSearchText::Build()
 {
     auto* texts = new QGridLayout;
     auto* label = new QLabel(LanguageText(238), this);
-    cbSearchText = new QComboBox(this);
-    cbSearchText->setObjectName(QStringLiteral("cbSearchText"));
-    cbSearchText->setEditable(true);
-    cbSearchText->setInsertPolicy(QComboBox::NoInsert);
+    cbSearchText = NewHistoryCombo(this, "cbSearchText");
     cbSearchText->setMinimumWidth(280);
     label->setBuddy(cbSearchText);
     popRegExp = CreateRegExpMenu(this, cbSearchText, [this] { cbSearchRegular->setChecked(true); });
@@ -223,9 +245,7 @@ void TDialogSearchText::Build()
 
 void TDialogSearchText::AddOkCancel()
 {
-    btnOK = AddFooterButton(QStringLiteral("OK"), cResultOk, "btnOK");
-    btnOK->setDefault(true);
-    btnCancel = AddFooterButton(QStringLiteral("Cancel"), cResultCancel, "btnCancel");
+    AddOkCancelButtons(btnOK, btnCancel);
 }
 
 int TDialogSearchText::Direction() const
@@ -258,10 +278,7 @@ TDialogReplaceText::TDialogReplaceText(QWidget* parent)
     setObjectName(QStringLiteral("TDialogReplaceText"));
     auto* texts = new QGridLayout;
     auto* label = new QLabel(LanguageText(239), this);
-    cbReplaceText = new QComboBox(this);
-    cbReplaceText->setObjectName(QStringLiteral("cbReplaceText"));
-    cbReplaceText->setEditable(true);
-    cbReplaceText->setInsertPolicy(QComboBox::NoInsert);
+    cbReplaceText = NewHistoryCombo(this, "cbReplaceText");
     label->setBuddy(cbReplaceText);
     texts->addWidget(label, 0, 0);
     texts->addWidget(cbReplaceText, 0, 1);

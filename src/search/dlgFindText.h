@@ -28,6 +28,11 @@ inline constexpr int cResultReplaceAll = 6;
 QMenu* CreateRegExpMenu(QWidget* parent, QComboBox* target, std::function<void()> inserted = {});
 // The speed button that drops the menu down at its own top-right corner.
 QToolButton* CreateRegExpButton(QWidget* parent, QMenu* menu);
+// An editable combo box of earlier texts (search texts, replacements, file masks). The field keeps
+// exactly what the user typed: earlier entries that begin with it are offered in a popup list and
+// in the drop-down list, never completed into the field, and leaving the field never swaps the
+// text for an entry that differs from it in letter case.
+QComboBox* NewHistoryCombo(QWidget* parent, const char* name);
 
 // A header with caption and description, the dialog's panel, and the footer buttons; Escape
 // cancels.
@@ -42,6 +47,9 @@ protected:
     // Adds a footer button that closes the dialog with result.
     QPushButton* AddFooterButton(const QString& caption, int result, const char* name);
     QPushButton* AddFooterButton(const QString& caption, const char* name);
+    // The footer's OK (the default button) and "&Cancel", after what the dialog added before.
+    void AddOkCancelButtons(QPushButton*& ok, QPushButton*& cancel,
+                            const QString& okCaption = QStringLiteral("OK"));
 
 private:
     QVBoxLayout* m_panel = nullptr;

@@ -21,10 +21,7 @@ namespace
 {
 QComboBox* NewTextCombo(QWidget* parent, const char* name)
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* combo = NewHistoryCombo(parent, name);
     combo->setMinimumWidth(320);
     return combo;
 }
@@ -99,9 +96,7 @@ void TDialogSearchInFiles::UpdateFolderControls()
 
 void TDialogSearchInFiles::AddOkCancel()
 {
-    btnOK = AddFooterButton(QStringLiteral("OK"), cResultOk, "btnOK");
-    btnOK->setDefault(true);
-    btnCancel = AddFooterButton(QStringLiteral("Cancel"), cResultCancel, "btnCancel");
+    AddOkCancelButtons(btnOK, btnCancel);
 }
 
 // ---------------------------------------------------------------------------------------------

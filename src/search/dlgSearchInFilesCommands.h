@@ -32,11 +32,12 @@ public:
 
     // The entries of the mask list: "*.*" and each highlighter's patterns, in catalogue order.
     static QStringList FileTypeEntries();
+    // The job description that the dialog's choices make.
+    QByteArray JobText(const TDialogSearchInFiles& dialog) const;
 
 private:
     void FillDialog(TDialogSearchInFiles& dialog);
     void StoreDialog(const TDialogSearchInFiles& dialog);
-    QByteArray JobText(const TDialogSearchInFiles& dialog) const;
     void RunJob(const TDialogSearchInFiles& dialog, const QByteArray& jobText);
     // placementKey: where the dialog's position and size are remembered; empty for nowhere.
     int Run(QDialog& dialog, const QString& placementKey = {});

@@ -8,12 +8,14 @@
 #include "search/dlgSearchInFiles.h"
 #include "search/dlgSearchInFilesCommands.h"
 #include "search/pnlSearchResults.h"
+#include "search/uSearch.h"
 #include "search/wdgFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -266,6 +268,52 @@ TEST_F(MainSearchInFilesTest, ResultLinesWithoutAPositionOpenNothing)
     for (const char* line : {"", "   ", "Regular Expression Error: bad", "----"})
         commands.OpenResult(QLatin1String(line));
     EXPECT_EQ(OpenWindows(), before);
+}
+
+// A mask typed over the field's text is the job's mask, although an entry of the list begins
+// with it: Replace in Files with "*.h" rewrites the headers and nothing else.
+TEST_F(MainSearchInFilesTest, ATypedMaskIsTheJobsMaskAndReplaceTouchesOnlyThoseFiles)
+{
+    ShowWindow();
+    const QString header = WriteFile(QStringLiteral("src/a.h"), "int old;\n");
+    const QString other = WriteFile(QStringLiteral("src/b.h"), "old\n");
+    const QString page = WriteFile(QStringLiteral("src/page.htm"), "<p>old</p>\n");
+    const QString site = WriteFile(QStringLiteral("src/site.html"), "<p>old</p>\n");
+    QByteArray job;
+    Commands().SetDialogRunner([&](QDialog& dialog) {
+        auto* replace = qobject_cast<TDialogReplaceInFiles*>(&dialog);
+        if (!replace)
+            return dialog.exec();
+        replace->show();
+        QApplication::setActiveWindow(replace);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(replace));
+        EXPECT_TRUE(ComboEntries(replace->cboFileTypes).contains(QStringLiteral("*.htm;*.html")));
+        replace->cboFindText->setEditText(QStringLiteral("old"));
+        replace->cbReplaceText->setEditText(QStringLiteral("new"));
+        replace->chkInFolder->setChecked(true);
+        replace->ckkAddOpenedFiles->setChecked(false);
+        replace->FrameFolders->SetItems({TestFolder() + QStringLiteral("/src")});
+        QLineEdit* masks = replace->cboFileTypes->lineEdit();
+        replace->cboFileTypes->setFocus();
+        masks->selectAll();
+        QTest::keyClicks(masks, QStringLiteral("*.h"));
+        replace->chkSkipBinary->setFocus();
+        job = Commands().JobText(*replace);
+        replace->btnOK->click();
+        return replace->result();
+    });
+    TMessageBoxRecorder boxes;
+    Run("actSearchReplaceInFiles");
+
+    EXPECT_EQ(ReadSearchJob(job).FileFilter, QStringLiteral("*.h"));
+    EXPECT_EQ(ReadFile(header), QByteArray("int new;\n"));
+    EXPECT_EQ(ReadFile(other), QByteArray("new\n"));
+    EXPECT_EQ(ReadFile(page), QByteArray("<p>old</p>\n"));
+    EXPECT_EQ(ReadFile(site), QByteArray("<p>old</p>\n"));
+    EXPECT_FALSE(QFileInfo::exists(page + QStringLiteral(".bak")));
+    ASSERT_EQ(boxes.Boxes.size(), 1);
+    EXPECT_TRUE(boxes.Boxes[0].Text.contains(QStringLiteral("Found 2 total matches in 2 file(s).")))
+        << boxes.Boxes[0].Text;
 }
 
 TEST(FrameFoldersTest, UpDownAndRemoveMoveTheSelectedEntriesAsABlock)
