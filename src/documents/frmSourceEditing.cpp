@@ -75,6 +75,7 @@ void TFormSource::ConnectBehaviours()
     connect(m_editor, &TSourceEditor::DocumentReplaced, this, &TFormCustom::StatusChanged);
     connect(m_editor, &TSourceEditor::HighlighterChanged, this, &TFormCustom::StatusChanged);
     connect(m_editor, &TSourceEditor::HorizontallyScrolled, this, &TFormSource::UpdateRuler);
+    connect(m_editor, &TSourceEditor::ColumnsChanged, this, &TFormSource::UpdateRuler);
     connect(m_editor, &TSourceEditor::VerticallyScrolled, this,
             &TFormSource::ShowPendingFoldLevels);
     connect(m_editor, &TSourceEditor::FoldLevelsWanted, this, &TFormSource::FinishFoldLevels);

@@ -65,8 +65,6 @@ TSourceEditor::TSourceEditor(QWidget* parent)
     Send(SCI_SETMARGINMASKN, cNumberMargin, 0);
     Send(SCI_SETMARGINTYPEN, cBookmarkMargin, SC_MARGIN_SYMBOL);
     Send(SCI_SETMARGINMASKN, cBookmarkMargin, cBookmarkMask);
-    for (int n = 0; n < cBookmarkCount; ++n)
-        Send(SCI_MARKERDEFINE, n, SC_MARK_CHARACTER + '0' + n);
 
     connect(
         this, &QsciScintillaBase::SCN_MODIFIED, this,
@@ -99,6 +97,11 @@ TSourceEditor::TSourceEditor(QWidget* parent)
             emit HorizontallyScrolled();
         if (updated & SC_UPDATE_V_SCROLL)
             emit VerticallyScrolled();
+    });
+    connect(this, &QsciScintillaBase::SCN_ZOOM, this, [this] {
+        UpdateBookmarkPictures();
+        UpdateMargins();
+        FontSizeChanged();
     });
     Send(SCI_SETMARGINSENSITIVEN, cBookmarkMargin, 1);
     connect(this, &QsciScintilla::marginClicked, this,

@@ -14,6 +14,7 @@
 #include "documents/uEditorBuffer.h"
 #include "options/uEditorProperties.h"
 
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
@@ -193,6 +194,9 @@ public:
     // horizontal scroll) and the width of a column.
     int ColumnOrigin() const;
     double ColumnWidth() const;
+    // The picture of a bookmark in the gutter: a badge as high as a text line with the number on
+    // it, in colours that stand out from the gutter's, light or dark.
+    QImage BookmarkPicture(int number) const;
 
 signals:
     // Once a change is done (with the text-changed handler): the first line touched (0-based)
@@ -209,6 +213,8 @@ signals:
     // A fold is about to be opened or closed from its levels: they are wanted up to date.
     void FoldLevelsWanted();
     void BookmarkMarginClicked(int line); // 1-based
+    // The text columns moved or changed their width: a new font, a zoom, other margins.
+    void ColumnsChanged();
 
 protected:
     bool event(QEvent* e) override;
@@ -251,6 +257,9 @@ private:
     void ApplyScrollBars();
     void ApplyMarkStyles();
     void UpdateMargins();
+    void UpdateBookmarkPictures();
+    // The font's size or the zoom changed: the caret's line stays in view.
+    void FontSizeChanged();
     void NoteModification(int modificationType, qint64 position, const char* text, qint64 length);
     void FlushTextChanged();
 
@@ -280,7 +289,8 @@ private:
     int m_highlighterPosition = -1;
     QList<int> m_plainPaperStyles; // lexer styles drawn on the text background
     int m_numberDigits = 0;
-    int m_pendingTopLine = 0; // the top line to show once word wrap has been redone
+    int m_bookmarkMarginWidth = 0; // follows the bookmark pictures' width
+    int m_pendingTopLine = 0;      // the top line to show once word wrap has been redone
     // The 0-based line each bookmark was last seen on; -1 for one that is not set. Edits move
     // marks, so it is a hint to try first (see BookmarkLine).
     mutable std::array<int, 10> m_bookmarkLines = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

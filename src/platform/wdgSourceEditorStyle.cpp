@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <Qsci/qscilexer.h>
 #include <algorithm>
 #include <cstddef>
@@ -112,11 +113,57 @@ void TSourceEditor::ApplyStyles()
     setFont(STYLE_LINENUMBER, m_gutterFont);
     Send(SCI_STYLESETFORE, STYLE_LINENUMBER, Rgb(m_gutterFont.Color));
     Send(SCI_STYLESETBACK, STYLE_LINENUMBER, Rgb(m_gutterColor));
-    for (int n = 0; n < cBookmarkCount; ++n) {
-        Send(SCI_MARKERSETFORE, n, Rgb(m_gutterFont.Color));
-        Send(SCI_MARKERSETBACK, n, Rgb(m_gutterColor));
-    }
+    UpdateBookmarkPictures();
     UpdateMargins();
+}
+
+QImage TSourceEditor::BookmarkPicture(int number) const
+{
+    // As high as a line of text (the zoom included), a little narrower than high.
+    const int height = std::max(int(Send(SCI_TEXTHEIGHT, 0)), 8);
+    const int width = std::max(height * 4 / 5, 8);
+    QImage image(width, height, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    // A dark badge with a white number on a light gutter, a light one with a black number on a
+    // dark gutter: either way both contrasts stay high.
+    const bool darkGutter = ToQColor(m_gutterColor).lightness() < 128;
+    const QColor fill = darkGutter ? QColor(0xF2, 0xB1, 0x34) : QColor(0x1C, 0x4F, 0xA8);
+    const QColor digit = darkGutter ? QColor(Qt::black) : QColor(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    const QRectF badge = QRectF(image.rect()).adjusted(0.5, 1, -0.5, -1);
+    painter.drawRoundedRect(badge, width / 5.0, width / 5.0);
+    QFont font(m_gutterFont.Name);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(true);
+    font.setPixelSize(std::max(int(badge.height() * 0.8), 6));
+    painter.setFont(font);
+    painter.setPen(digit);
+    painter.drawText(badge, Qt::AlignCenter, QString::number(number % cBookmarkCount));
+    painter.end();
+    return image;
+}
+
+void TSourceEditor::UpdateBookmarkPictures()
+{
+    int width = 0;
+    for (int n = 0; n < cBookmarkCount; ++n) {
+        // QScintilla hands the image itself to its drawing code, not Scintilla's RGBA bytes.
+        const QImage picture = BookmarkPicture(n);
+        markerDefine(picture, n);
+        width = std::max(width, picture.width());
+    }
+    m_bookmarkMarginWidth = width + 4;
+}
+
+void TSourceEditor::FontSizeChanged()
+{
+    // The top line stays where it was, so a larger font pushes the lines below it down and
+    // maybe the caret out of sight.
+    Send(SCI_SCROLLCARET);
+    emit ColumnsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -203,8 +250,11 @@ void TSourceEditor::SetFlag(TEditorFlag flag, bool on)
 void TSourceEditor::SetFont(const TFontSpec& font)
 {
     // Strike-out and the character set have no meaning for the control and are only kept.
+    const bool resized = font.Size != m_font.Size || font.Name != m_font.Name;
     m_font = font;
     ApplyStyles();
+    if (resized)
+        FontSizeChanged();
 }
 
 void TSourceEditor::SetColor(TColor color)
@@ -364,8 +414,9 @@ void TSourceEditor::UpdateMargins()
         numbers = SendScintilla(SCI_TEXTWIDTH, uintptr_t(STYLE_LINENUMBER), sample.constData()) + 6;
     }
     Send(SCI_SETMARGINWIDTHN, cNumberMargin, numbers);
-    Send(SCI_SETMARGINWIDTHN, cBookmarkMargin, gutter ? 14 : 0);
+    Send(SCI_SETMARGINWIDTHN, cBookmarkMargin, gutter ? std::max(m_bookmarkMarginWidth, 14) : 0);
     Send(SCI_SETMARGINWIDTHN, cFoldMargin, gutter && Flag(F::efCodeFolding) ? 14 : 0);
+    emit ColumnsChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
