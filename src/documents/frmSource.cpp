@@ -39,12 +39,26 @@ QWidget* TFormCustom::Frame()
 
 void TFormCustom::SetWindowCaption(const QString& caption)
 {
-    // The frame shows the whole file name; tab and window list show the page caption.
-    const QString title = m_page && !m_page->IsUntitled() ? m_page->GetFileName() : caption;
+    // The frame shows the whole file name, marked as the caption marks a modified page; tab and
+    // window list show the page caption.
+    QString title = caption;
+    if (m_page && !m_page->IsUntitled())
+        title = (m_page->GetModified() ? QStringLiteral("*") : QString()) + m_page->GetFileName();
     setWindowTitle(title);
-    if (QMdiSubWindow* frame = SubWindow())
-        frame->setWindowTitle(title);
+    SyncFrameTitle();
     emit StatusChanged();
+}
+
+void TFormCustom::SyncFrameTitle()
+{
+    QMdiSubWindow* frame = SubWindow();
+    if (!frame)
+        return;
+    // A maximised frame would add its title to the main window's as "main - [frame]"; the main
+    // window's title already names the page, so the frame keeps none while it is maximised.
+    const QString title = frame->isMaximized() ? QString() : windowTitle();
+    if (frame->windowTitle() != title)
+        frame->setWindowTitle(title);
 }
 
 void TFormCustom::Activate()

@@ -56,6 +56,9 @@ public:
     bool IsClosing() const { return m_closing; }
 
     QString StatusNote() const { return m_statusNote; }
+    // The frame's title follows the window's caption, except while the frame is maximised:
+    // called when the caption or the frame's state changes.
+    void SyncFrameTitle();
 
     void SetWindowCaption(const QString& caption) override;
     void ShowWindow() override;

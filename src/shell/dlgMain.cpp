@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
@@ -32,6 +33,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <exception>
 
@@ -120,13 +122,26 @@ void TMainDialog::CreateControls()
             [this](int index) { CloseWindow(tsTabs->PageAt(index)); });
     connect(tsTabs, &TTabStrip::TabMiddleClicked, this,
             [this](int index) { CloseWindow(tsTabs->PageAt(index)); });
-    connect(tsTabs, &TTabStrip::EmptySpaceDoubleClicked, this, &TMainDialog::NewUntitledPage);
+    // The New command: with "OnlyOne" off it starts another copy.
+    connect(tsTabs, &TTabStrip::EmptySpaceDoubleClicked, this, [this] {
+        if (QAction* fileNew = Action(u"actFileNew"))
+            fileNew->trigger();
+    });
 
     lblStatusNote = new QLabel(this);
     lblStatusNote->setObjectName(QStringLiteral("lblStatusNote"));
     statusBar()->addWidget(lblStatusNote, 1);
     // The panels in their fixed order; a click on them does nothing yet.
     lblCaret = AddStatusPanel("lblCaret");
+    lblNumLock = AddStatusPanel("lblNumLock");
+    lblNumLock->setText(QStringLiteral("NUM"));
+    lblCapsLock = AddStatusPanel("lblCapsLock");
+    lblCapsLock->setText(QStringLiteral("CAPS"));
+    m_lockTimer = new QTimer(this);
+    m_lockTimer->setInterval(250);
+    connect(m_lockTimer, &QTimer::timeout, this, &TMainDialog::UpdateLockPanels);
+    SetLockKeys(QGuiApplication::platformName() == QLatin1String("xcb") ? OpenX11LockKeys()
+                                                                        : nullptr);
     lblInsertMode = AddStatusPanel("lblInsertMode");
     lblScheme = AddStatusPanel("lblScheme");
     lblCharset = AddStatusPanel("lblCharset");
@@ -154,6 +169,7 @@ void TMainDialog::FormCreate()
     TApplicationOptions& options = GetApplicationOptions();
     options.General().Load();
     tsTabs->setTabsClosable(options.General().TabCloseButton());
+    ApplyTrayOption();
     options.Search().Load();
     options.Console().Load();
     options.Scripts().Load();
@@ -236,7 +252,7 @@ void TMainDialog::InstallWindow(TFormCustom* form)
     setUpdatesEnabled(false);
     QMdiSubWindow* window = mdiArea->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(form->windowTitle());
+    form->SyncFrameTitle();
     if (m_documentIcon.isNull())
         m_documentIcon = style()->standardIcon(QStyle::SP_FileIcon);
     window->setWindowIcon(m_documentIcon);
@@ -251,8 +267,11 @@ void TMainDialog::InstallWindow(TFormCustom* form)
         if (form->EditorPage() && form->EditorPage() == m_pages.ActivePage())
             UpdateStatusBar();
     });
-    connect(window, &QMdiSubWindow::windowStateChanged, this,
-            &TMainDialog::UpdateTabStripVisibility);
+    connect(window, &QMdiSubWindow::windowStateChanged, form, [this, form] {
+        form->SyncFrameTitle();
+        UpdateTabStripVisibility();
+        UpdateStatusBar();
+    });
 }
 
 TFormCustom* TMainDialog::FormOfPage(const TPageCustom* page)
@@ -328,7 +347,6 @@ void TMainDialog::UpdateStatusBar()
     TStatusPanels panels;
     if (const auto* text = dynamic_cast<const TFormSource*>(form)) {
         panels = StatusPanelsOf(&text->Page(), text->Editor().overwriteMode());
-        lblInsertMode->setText(panels.InsertMode);
     } else if (const auto* hex = dynamic_cast<const TFormHex*>(form)) {
         panels = StatusPanelsOf(&hex->Page());
         UpdateHexCharsetChecks();
@@ -337,6 +355,7 @@ void TMainDialog::UpdateStatusBar()
         return;
     }
     lblCaret->setText(panels.Caret);
+    lblInsertMode->setText(panels.InsertMode);
     lblScheme->setText(panels.Scheme);
     lblCharset->setText(panels.Charset);
     lblLineBreak->setText(panels.LineBreak);
@@ -384,6 +403,16 @@ QStringList TMainDialog::OpenedFileNames() const
             files.append(page->GetFileName());
     }
     return files;
+}
+
+void TMainDialog::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        HideToTrayWhenMinimized();
+    // The pictures follow the palette: a dark one takes the dark icon theme.
+    else if (event->type() == QEvent::PaletteChange && m_actions)
+        SetActionIcons();
 }
 
 void TMainDialog::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 // loads the option groups, the highlighter catalogue, the language and the recent files, and
 // keeps the last-open list.
 
+#include "platform/uLockKeys.h"
 #include "shell/uAssociation.h"
 #include "shell/uBackgroundWorkers.h"
 #include "shell/uCommandLine.h"
@@ -29,6 +30,8 @@ class QMdiArea;
 class QMenu;
 class QMdiSubWindow;
 class QStandardItemModel;
+class QSystemTrayIcon;
+class QTimer;
 class QToolBar;
 class QUrl;
 class TActionList;
@@ -119,9 +122,29 @@ public:
     void BringToFront() override;
     void ChangeDirectory(const QString& folder) override;
 
+    // Where the NumLock and CapsLock panels read and toggle the locks; none leaves the panels
+    // out. The window starts with the X server's where the program runs on one.
+    void SetLockKeys(std::unique_ptr<TLockKeys> keys);
+    QLabel* LockPanel(TLockKey key) const;
+    // Whether a lock panel is drawn as on (the text colour) rather than off (grey).
+    bool LockPanelShowsOn(TLockKey key) const;
+    // Reads the locks again and recolours the panels that changed.
+    void UpdateLockPanels();
+
+    // The notification-area icon follows the "ToTray" option (dlgMainTray.cpp): shown while the
+    // option is on and the desktop has a system tray; minimising then hides the window to it.
+    void ApplyTrayOption();
+    QSystemTrayIcon* TrayIcon() const { return m_trayIcon; }
+    // Replaces the question whether the desktop has a system tray (tests).
+    void SetTrayAvailability(std::function<bool()> available)
+    {
+        m_trayAvailable = std::move(available);
+    }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TPageSource* CreateSourceWindow() override;
@@ -181,6 +204,7 @@ private:
     void ChangeFontSize(int delta);
     // Window arrangements (dlgMainWindowCommands.cpp).
     QList<QMdiSubWindow*> SubWindowsTopFirst() const;
+    QRect TilingArea() const;
     void TileWindows(bool sideBySide);
     void CascadeWindows();
     void ArrangeWindowIcons();
@@ -211,6 +235,7 @@ private:
     QByteArray m_fullScreenGeometry;
     QList<QPointer<QWidget>> m_fullScreenHidden; // the bars Full Screen hid
     bool m_changingWindowFlags = false;          // the window is hidden to take new flags
+    int m_arrangement = 0;                       // counts the Window menu's arrangements
 
     // ---- Hex pages (dlgMainHex.cpp) ----
 public:
@@ -277,6 +302,17 @@ private:
     void ClearDocumentPanels();
     QLabel* AddStatusPanel(const char* name);
     void Log(const QString& line) const;
+
+    std::unique_ptr<TLockKeys> m_lockKeys;
+    QTimer* m_lockTimer = nullptr; // a child; reads the locks four times a second
+    QLabel* lblNumLock = nullptr;
+    QLabel* lblCapsLock = nullptr;
+
+    bool TrayAvailable() const;
+    void HideToTrayWhenMinimized();
+    QSystemTrayIcon* m_trayIcon = nullptr; // a child
+    std::function<bool()> m_trayAvailable;
+    bool m_hidingToTray = false;
 
     QMdiArea* mdiArea = nullptr;
     QToolBar* tbTabStrip = nullptr;

@@ -88,9 +88,11 @@ void TMainDialog::SwitchTextHex()
         return;
     const TFileKind kind = dynamic_cast<TPageHex*>(page) ? TFileKind::fkText : TFileKind::fkHex;
     const TWorkerPause pause(m_workers);
+    const int tab = m_pages.TabIndex(page);
     if (!CloseWindow(page))
         return;
-    m_pages.OpenFileAs(fileName, kind);
+    if (TPageEditor* opened = m_pages.OpenFileAs(fileName, kind); opened && tab >= 0)
+        m_pages.MoveTab(opened, tab);
     UpdateStatusBar();
     Actions().ScheduleUpdate();
 }

@@ -8,6 +8,7 @@
 #include "shell/uLanguage.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
+#include "shell/wdgCommandIcons.h"
 #include "shell/wdgTabStrip.h"
 
 #include <QIcon>
@@ -23,68 +24,34 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace
 {
-// The desktop theme's picture of a command, else the style's own where it has a fitting one
-// (SP_CustomBase: none). A command without a picture shows its caption on a toolbar.
-struct TActionIcon {
+// The style's own picture of a command, for a desktop that has neither a complete icon theme nor
+// Breeze installed.
+struct TStandardIcon {
     const char* Action;
-    const char* Theme;
     QStyle::StandardPixmap Standard;
 };
-constexpr QStyle::StandardPixmap cNoStandard = QStyle::SP_CustomBase;
-constexpr TActionIcon cActionIcons[] = {
-    {"actFileNew", "document-new", QStyle::SP_FileIcon},
-    {"actFileOpen", "document-open", QStyle::SP_DialogOpenButton},
-    {"actFileSave", "document-save", QStyle::SP_DialogSaveButton},
-    {"actFileSaveAs", "document-save-as", cNoStandard},
-    {"actFileSaveAll", "document-save-all", cNoStandard},
-    {"actFileClose", "document-close", QStyle::SP_DialogCloseButton},
-    {"actFileCloseAll", "window-close", cNoStandard},
-    {"actFileStat", "document-properties", cNoStandard},
-    {"actFilePrint", "document-print", cNoStandard},
-    {"actFilePrintPreview", "document-print-preview", cNoStandard},
-    {"actFileExit", "application-exit", cNoStandard},
-    {"actOpenContainFolder", "folder-open", QStyle::SP_DirOpenIcon},
-    {"actEditUndo", "edit-undo", QStyle::SP_ArrowBack},
-    {"actEditRedo", "edit-redo", QStyle::SP_ArrowForward},
-    {"actEditCut", "edit-cut", cNoStandard},
-    {"actEditCopy", "edit-copy", cNoStandard},
-    {"actEditPaste", "edit-paste", cNoStandard},
-    {"actEditDelete", "edit-delete", QStyle::SP_TrashIcon},
-    {"actEditSelectAll", "edit-select-all", cNoStandard},
-    {"actEditSort", "view-sort-ascending", cNoStandard},
-    {"actEditCalc", "accessories-calculator", cNoStandard},
-    {"actEditFind", "edit-find", QStyle::SP_FileDialogContentsView},
-    {"actEditReplace", "edit-find-replace", cNoStandard},
-    {"actEditGotoLine", "go-jump", cNoStandard},
-    {"actFormatUpperCase", "format-text-uppercase", cNoStandard},
-    {"actFormatLowerCase", "format-text-lowercase", cNoStandard},
-    {"actFormatOptions", "preferences-system", QStyle::SP_FileDialogDetailedView},
-    {"actFormatOptionsEditor", "preferences-desktop-font", cNoStandard},
-    {"actFormatSpellChecker", "tools-check-spelling", cNoStandard},
-    {"actFormatFullScreen", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
-    {"actViewIncFont", "zoom-in", cNoStandard},
-    {"actViewDecFont", "zoom-out", cNoStandard},
-    {"actViewRuler", "measure", cNoStandard},
-    {"actProjectAdd", "list-add", cNoStandard},
-    {"actProjectRemove", "list-remove", cNoStandard},
-    {"actHelpTessary", "help-contents", QStyle::SP_DialogHelpButton},
-    {"actHelpAbout", "help-about", QStyle::SP_MessageBoxInformation},
-    {"actHTMLBrowse", "internet-web-browser", cNoStandard},
-    {"actHTMLBold", "format-text-bold", cNoStandard},
-    {"actHTMLItalic", "format-text-italic", cNoStandard},
-    {"actHTMLUnderline", "format-text-underline", cNoStandard},
-    {"actHTMLAlignLeft", "format-justify-left", cNoStandard},
-    {"actHTMLAlignCenter", "format-justify-center", cNoStandard},
-    {"actHTMLAlignRight", "format-justify-right", cNoStandard},
-    {"actHTMLAlignJustify", "format-justify-fill", cNoStandard},
-    {"actHTMLIndents", "format-indent-more", cNoStandard},
+constexpr TStandardIcon cStandardIcons[] = {
+    {"actFileNew", QStyle::SP_FileIcon},
+    {"actFileOpen", QStyle::SP_DialogOpenButton},
+    {"actFileSave", QStyle::SP_DialogSaveButton},
+    {"actFileClose", QStyle::SP_DialogCloseButton},
+    {"actOpenContainFolder", QStyle::SP_DirOpenIcon},
+    {"actEditUndo", QStyle::SP_ArrowBack},
+    {"actEditRedo", QStyle::SP_ArrowForward},
+    {"actEditDelete", QStyle::SP_TrashIcon},
+    {"actEditFind", QStyle::SP_FileDialogContentsView},
+    {"actFormatOptions", QStyle::SP_FileDialogDetailedView},
+    {"actFormatFullScreen", QStyle::SP_TitleBarMaxButton},
+    {"actHelpTessary", QStyle::SP_DialogHelpButton},
+    {"actHelpAbout", QStyle::SP_MessageBoxInformation},
 };
 
-// Commands that no icon theme pictures get a glyph drawn in the text colour, so that the view
-// toolbar stays narrow.
+// Commands whose picture no installed theme has get a glyph drawn in the text colour, so that the
+// view toolbar stays narrow.
 struct TGlyphIcon {
     const char* Action;
     const char16_t* Glyph;
@@ -101,6 +68,7 @@ constexpr TGlyphIcon cGlyphIcons[] = {
     {"actHighlighter", u"Aa"},
     {"actFormatAlwaysTop", u"\u2912"},
     {"actFormatColumnMode", u"\u25A6"},
+    {"actViewAsHexText", u"0x"},
 };
 
 // A glyph is drawn only when a size of it is first shown, at that size: most are never shown in
@@ -162,16 +130,6 @@ private:
     QList<TDrawn> m_drawn;
 };
 
-// The icon theme's picture of a command, else the style's. The style's pictures are only made when
-// the theme has none: making them is slow.
-QIcon CommandIcon(const TActionIcon& icon, const QStyle& style)
-{
-    const QIcon themed = QIcon::fromTheme(QLatin1String(icon.Theme));
-    if (!themed.availableSizes().isEmpty())
-        return themed;
-    return icon.Standard == cNoStandard ? QIcon() : style.standardIcon(icon.Standard);
-}
-
 constexpr char cToolbarsValue[] = "Toolbars";
 constexpr char cDockKey[] = "Dock\\";
 constexpr char cDockValue[] = "State";
@@ -212,20 +170,28 @@ void WriteLayout(const QString& key, const char* name, const TWindowLayout& layo
 
 void TMainDialog::SetActionIcons()
 {
-    // Desktops without a full icon theme of their own (a bare X session) still find the common
-    // pictures in the Adwaita set, which the install scripts bring.
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
-    for (const TActionIcon& icon : cActionIcons) {
+    // The desktop's theme as the platform named it before the program chose one.
+    static const QString desktopTheme = QIcon::themeName();
+    std::vector<TCommandIcon> used;
+    for (const TCommandIcon& icon : CommandIcons())
+        if (m_actions->Find(QString::fromLatin1(icon.Action)))
+            used.push_back(icon);
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    AddDataFolderIconPaths();
+    QIcon::setThemeName(ChooseCommandIconTheme(desktopTheme, dark, used));
+    // Without a complete theme the common pictures may still be found in Adwaita.
+    if (QIcon::fallbackThemeName().isEmpty())
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    for (const TCommandIcon& icon : used) {
         QAction* action = m_actions->Find(QString::fromLatin1(icon.Action));
-        if (!action || !action->icon().isNull())
-            continue;
-        action->setIcon(CommandIcon(icon, *style()));
-    }
-    for (const TGlyphIcon& glyph : cGlyphIcons) {
-        QAction* action = m_actions->Find(QString::fromLatin1(glyph.Action));
-        if (action && action->icon().isNull())
-            action->setIcon(
-                QIcon(new TGlyphIconEngine(QString::fromUtf16(glyph.Glyph), palette())));
+        QIcon picture = ThemeCommandIcon(icon);
+        for (const TGlyphIcon& glyph : cGlyphIcons)
+            if (picture.isNull() && qstrcmp(glyph.Action, icon.Action) == 0)
+                picture = QIcon(new TGlyphIconEngine(QString::fromUtf16(glyph.Glyph), palette()));
+        for (const TStandardIcon& standard : cStandardIcons)
+            if (picture.isNull() && qstrcmp(standard.Action, icon.Action) == 0)
+                picture = style()->standardIcon(standard.Standard);
+        action->setIcon(picture);
     }
 }
 

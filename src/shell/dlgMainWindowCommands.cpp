@@ -60,6 +60,7 @@ void TMainDialog::CreateWindowActions()
         [this] {
             // The area keeps one window maximised, the active one, and maximises each window
             // it activates while that is so: the minimised ones come back, the active one grows.
+            ++m_arrangement;
             const QList<QMdiSubWindow*> windows = SubWindowsTopFirst();
             QMdiSubWindow* active = mdiArea->activeSubWindow();
             if (!active)
@@ -91,7 +92,8 @@ void TMainDialog::CreateWindowActions()
     // While the base classes are destroyed the watched object is no TMainDialog any more.
     installEventFilter(new TEventHook(this, [this](QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Hide && !event->spontaneous() &&
-            qobject_cast<TMainDialog*>(watched) && m_fullScreen && !m_changingWindowFlags)
+            qobject_cast<TMainDialog*>(watched) && m_fullScreen && !m_changingWindowFlags &&
+            !m_hidingToTray)
             LeaveFullScreen();
         return false;
     }));
@@ -123,7 +125,7 @@ void TMainDialog::TileWindows(bool sideBySide)
     QMdiSubWindow* active = mdiArea->activeSubWindow();
     for (QMdiSubWindow* window : std::as_const(tiled))
         ShowNormal(window);
-    const QRect area = AreaAboveIcons(mdiArea->viewport()->rect(), minimized, icon);
+    const QRect area = AreaAboveIcons(TilingArea(), minimized, icon);
     const int minExtent = cMinTileTitleBars * TitleBarHeight(*mdiArea);
     const QList<QRect> rects = sideBySide ? TileVertical(area, int(tiled.size()), minExtent)
                                           : TileHorizontal(area, int(tiled.size()), minExtent);
@@ -131,10 +133,30 @@ void TMainDialog::TileWindows(bool sideBySide)
         tiled[i]->setGeometry(rects[i]);
     if (active)
         mdiArea->setActiveSubWindow(active);
+    // The tab strip shows only over a maximised window: once the main window's layout has given
+    // its row to the area, the tiles are laid out again over the whole area, unless the windows
+    // were arranged otherwise meanwhile.
+    const int arrangement = ++m_arrangement;
+    const QSize size = mdiArea->contentsRect().size();
+    QMetaObject::invokeMethod(
+        this,
+        [this, sideBySide, arrangement, size] {
+            if (arrangement == m_arrangement && mdiArea->contentsRect().size() != size)
+                TileWindows(sideBySide);
+        },
+        Qt::QueuedConnection);
+}
+
+// The whole inside of the area: scroll bars that windows shown normal again need for a moment
+// are left out, since the arranged windows fit inside.
+QRect TMainDialog::TilingArea() const
+{
+    return QRect(QPoint(0, 0), mdiArea->contentsRect().size());
 }
 
 void TMainDialog::CascadeWindows()
 {
+    ++m_arrangement;
     QList<QMdiSubWindow*> windows;
     for (QMdiSubWindow* window : SubWindowsTopFirst())
         if (!IsMinimized(window))
@@ -145,8 +167,7 @@ void TMainDialog::CascadeWindows()
     for (QMdiSubWindow* window : std::as_const(windows))
         ShowNormal(window);
     // Bottom of the stack first: the window in front ends lowest and rightmost, still in front.
-    const QList<QRect> rects =
-        Cascade(mdiArea->viewport()->rect(), int(windows.size()), TitleBarHeight(*mdiArea));
+    const QList<QRect> rects = Cascade(TilingArea(), int(windows.size()), TitleBarHeight(*mdiArea));
     for (qsizetype i = 0; i < windows.size(); ++i) {
         windows[i]->setGeometry(rects[i]);
         windows[i]->raise();
@@ -157,6 +178,7 @@ void TMainDialog::CascadeWindows()
 
 void TMainDialog::ArrangeWindowIcons()
 {
+    ++m_arrangement;
     QList<QMdiSubWindow*> icons;
     for (QMdiSubWindow* window : mdiArea->subWindowList(QMdiArea::CreationOrder))
         if (IsMinimized(window))

@@ -248,6 +248,8 @@ constexpr TMenuItem cTabStripMenu[] = {
     A("actCopyFullPath"),
     A("actOpenContainFolder"),
     cSep,
+    A("actViewAsHexText"),
+    cSep,
     Item(K::mkRelatedFiles),
     cSep,
     A("actTabToTop"),

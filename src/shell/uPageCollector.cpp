@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace
 {
@@ -240,6 +241,19 @@ void TPageCollector::AddToViews(TPageCustom* page, const QString& fileName)
         m_views->InsertListEntry(listIndex, entry);
         m_views->SelectListEntry(listIndex);
     }
+}
+
+void TPageCollector::MoveTab(TPageCustom* page, int index)
+{
+    const int from = TabIndex(page);
+    if (from < 0)
+        return;
+    index = std::clamp(index, 0, int(m_tabs.size()) - 1);
+    if (index == from)
+        return;
+    m_tabs.move(from, index);
+    if (m_views)
+        m_views->MoveTab(from, index);
 }
 
 void TPageCollector::RefreshViews(TPageCustom* page)

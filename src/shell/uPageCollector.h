@@ -48,6 +48,7 @@ public:
     virtual void UpdateTab(int index, const TViewEntry& entry) = 0;
     virtual void RemoveTab(int index) = 0;
     virtual void ScrollToTab(int index) = 0;
+    virtual void MoveTab(int from, int to) = 0;
     virtual void InsertListEntry(int index, const TViewEntry& entry) = 0;
     virtual void UpdateListEntry(int index, const TViewEntry& entry) = 0;
     virtual void RemoveListEntry(int index) = 0;
@@ -116,6 +117,11 @@ public:
     static QString NormalizeFileName(const QString& fileName);
 
     void AddToViews(TPageCustom* page, const QString& fileName);
+    // Moves the page's tab to index (clamped to the strip); the page whose window took the place
+    // of another keeps that one's place so.
+    void MoveTab(TPageCustom* page, int index);
+    // The position of the page's tab on the strip; -1 for none.
+    int TabIndex(const TPageCustom* page) const;
     // After the page's file name changed: icon, caption and folder follow it.
     void RefreshViews(TPageCustom* page);
     void ShowPage(TPageCustom* page);
@@ -144,7 +150,6 @@ private:
     void Register(TPageCustom* page);
     void PageDestroyed(TPageCustom* page);
     void CaptionChanged(TPageCustom* page);
-    int TabIndex(const TPageCustom* page) const;
     int ListIndex(const TPageCustom* page) const;
     static void ApplyCaret(TPageEditor* page, int column, int line);
     TPageEditor* OpenNormalized(const QString& name, TFileKind kind, int column, int line,

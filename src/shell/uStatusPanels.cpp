@@ -74,6 +74,8 @@ TStatusPanels StatusPanelsOf(const TPageHex* page)
     const THexDocument& document = page->Document();
     TStatusPanels panels;
     panels.Caret = HexCaretPanelText(document.CaretPosition(), document.SelCount());
+    // Typing on a hex page always overwrites, whatever the Insert key last said.
+    panels.InsertMode = InsertModePanelText(true);
     panels.Scheme = LanguageText(cStrBinary);
     panels.Charset = HexCharsetCaption(document.Translation());
     panels.Size = SizePanelText(document.DataSize());

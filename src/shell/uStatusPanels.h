@@ -20,9 +20,9 @@ struct TStatusPanels {
 // The panels of a text page; overwrite: the editor types over the text. All empty for no page.
 TStatusPanels StatusPanelsOf(const TPageSource* page, bool overwrite);
 
-// The panels of a hex page: the caret as "0x1F (0)" (caret byte, selected bytes), "Binary" for
-// the scheme, the charset item's caption, no line breaks and the document's size. The insert mode
-// is left as it is. All empty for no page.
+// The panels of a hex page: the caret as "0x1F (0)" (caret byte, selected bytes), "Overwrite"
+// (typing overwrites there), "Binary" for the scheme, the charset item's caption, no line breaks
+// and the document's size. All empty for no page.
 TStatusPanels StatusPanelsOf(const TPageHex* page);
 
 QString CaretPanelText(int line, int column);

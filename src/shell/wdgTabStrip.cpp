@@ -129,6 +129,12 @@ void TWindowViews::ScrollToTab(int index)
         m_strip.setCurrentIndex(index);
 }
 
+void TWindowViews::MoveTab(int from, int to)
+{
+    if (from >= 0 && from < m_strip.count() && to >= 0 && to < m_strip.count())
+        m_strip.moveTab(from, to);
+}
+
 void TWindowViews::SetListRow(int index, const TViewEntry& entry)
 {
     QStandardItem* caption = m_windowList.item(index, 0);

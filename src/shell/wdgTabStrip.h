@@ -61,6 +61,7 @@ public:
     void UpdateTab(int index, const TViewEntry& entry) override;
     void RemoveTab(int index) override;
     void ScrollToTab(int index) override;
+    void MoveTab(int from, int to) override;
     void InsertListEntry(int index, const TViewEntry& entry) override;
     void UpdateListEntry(int index, const TViewEntry& entry) override;
     void RemoveListEntry(int index) override;

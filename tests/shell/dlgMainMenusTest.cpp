@@ -493,8 +493,8 @@ TEST_F(MainMenusTest, TheTabMenuActsOnTheClickedTabAndOpensARelatedFile)
     }
     EXPECT_EQ(related, (QStringList{ac, ah}));
     EXPECT_EQ(names, Expected(window, {"actFileSave", "actFileClose", "actFileCloseAllButThis",
-                                       "actCopyFullPath", "actOpenContainFolder", "actTabToTop",
-                                       "actTabToBottom"}));
+                                       "actCopyFullPath", "actOpenContainFolder",
+                                       "actViewAsHexText", "actTabToTop", "actTabToBottom"}));
     ExpectTidy(menu, QStringLiteral("tab menu"));
     EXPECT_TRUE(window.Action(u"actTabToTop")->isChecked()) << "brought up to date as it opened";
 

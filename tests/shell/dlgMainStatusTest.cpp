@@ -36,11 +36,10 @@ protected:
     {
         return static_cast<TFormSource*>(TMainDialog::FormOfPage(page))->Editor();
     }
-    // A maximised child's frame adds " - [its file name]" to the main window's title.
-    static bool TitleStartsWith(const TMainDialog& window, const char* title)
+    // The title names the page once: a maximised child's frame adds nothing to it.
+    static bool TitleIs(const TMainDialog& window, const char* title)
     {
-        return window.windowTitle() == QLatin1String(title) ||
-               window.windowTitle().startsWith(QLatin1String(title) + QStringLiteral(" - ["));
+        return window.windowTitle() == QLatin1String(title);
     }
     static void ExpectPanels(const TMainDialog& window, const TStatusPanels& expected)
     {
@@ -63,17 +62,17 @@ TEST_F(MainStatusTest, PanelsAndTitleFollowTypingCaretMovesAndTheInsertKey)
     ASSERT_EQ(text.size(), 22);
     TMainDialog window;
     window.show();
-    EXPECT_TRUE(TitleStartsWith(window, "Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "Tessary")) << qPrintable(window.windowTitle());
     TPageEditor* page = window.OpenFile(WriteFile(QStringLiteral("main.c"), text));
     ASSERT_NE(page, nullptr);
     TSourceEditor& editor = EditorOf(page);
 
     ExpectPanels(window, {"1 : 1", "Insert", "C++ File", "UTF-8", "Unix", "  22 bytes"});
-    EXPECT_TRUE(TitleStartsWith(window, "main.c - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "main.c - Tessary")) << qPrintable(window.windowTitle());
 
     QTest::keyClicks(&editor, QStringLiteral("ab"));
     ExpectPanels(window, {"1 : 3", "Insert", "C++ File", "UTF-8", "Unix", "  24 bytes"});
-    EXPECT_TRUE(TitleStartsWith(window, "*main.c - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "*main.c - Tessary")) << qPrintable(window.windowTitle());
 
     // The editor reports caret moves when it next paints.
     QTest::keyClick(&editor, Qt::Key_Down);
@@ -90,7 +89,7 @@ TEST_F(MainStatusTest, PanelsAndTitleFollowTypingCaretMovesAndTheInsertKey)
     EXPECT_EQ(window.ShownStatusPanels().InsertMode, QStringLiteral("Insert"));
 
     ASSERT_TRUE(page->Save());
-    EXPECT_TRUE(TitleStartsWith(window, "main.c - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "main.c - Tessary")) << qPrintable(window.windowTitle());
 }
 
 TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
@@ -105,7 +104,7 @@ TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
         window.OpenFile(WriteFile(QStringLiteral("ru.txt"), EncodeAs(cyrillic, "windows-1251")));
     ASSERT_NE(ansi, nullptr);
     ExpectPanels(window, {"1 : 1", "Insert", "Text File", "Windows", "DOS", "  800 bytes"});
-    EXPECT_TRUE(TitleStartsWith(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
 
     // "big endian \u2713\nsecond\n\n": 21 UTF-16 units, and a byte order mark that is no text.
     TPageEditor* wide = window.OpenFile(FixturePath(QStringLiteral("documents/utf16be.txt")));
@@ -113,14 +112,13 @@ TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
     EXPECT_EQ(window.ShownStatusPanels().Charset, QStringLiteral("UTF-16"));
     EXPECT_EQ(window.ShownStatusPanels().LineBreak, QStringLiteral("Unix"));
     EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  42 bytes"));
-    EXPECT_TRUE(TitleStartsWith(window, "utf16be.txt - Tessary"))
-        << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "utf16be.txt - Tessary")) << qPrintable(window.windowTitle());
 
     // Coming back to the first page brings its panels back.
     ansi->Show();
     EXPECT_EQ(window.ShownStatusPanels().Charset, QStringLiteral("Windows"));
     EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  800 bytes"));
-    EXPECT_TRUE(TitleStartsWith(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
 }
 
 TEST_F(MainStatusTest, ClosingTheLastWindowEmptiesTheDocumentPanelsAndTheTitle)
@@ -133,12 +131,12 @@ TEST_F(MainStatusTest, ClosingTheLastWindowEmptiesTheDocumentPanelsAndTheTitle)
     ASSERT_NE(b, nullptr);
     ASSERT_TRUE(window.CloseWindow(b));
     EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  2 bytes"));
-    EXPECT_TRUE(TitleStartsWith(window, "a.txt - Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "a.txt - Tessary")) << qPrintable(window.windowTitle());
 
     ASSERT_TRUE(window.CloseWindow(a));
     // The insert mode is the keyboard's, so it stays.
     ExpectPanels(window, {"", "Insert", "", "", "", ""});
-    EXPECT_TRUE(TitleStartsWith(window, "Tessary")) << qPrintable(window.windowTitle());
+    EXPECT_TRUE(TitleIs(window, "Tessary")) << qPrintable(window.windowTitle());
 }
 
 TEST(StatusPanelTexts, SizeHasTwoBlanksAndTheLocaleSeparators)

@@ -443,7 +443,6 @@ TEST_F(MainViewTest, TileAndCascadeArrangeTheChildWindowsActiveFirst)
     NewPage();
     TFormSource& active = NewPage();
     QMdiArea& area = *Window().MdiArea();
-    const QRect viewport = area.viewport()->rect();
     const auto framesTopFirst = [&area] {
         QList<QMdiSubWindow*> windows = area.subWindowList(QMdiArea::StackingOrder);
         std::reverse(windows.begin(), windows.end());
@@ -451,6 +450,8 @@ TEST_F(MainViewTest, TileAndCascadeArrangeTheChildWindowsActiveFirst)
     };
 
     Run("actWindowTileHor");
+    // Measured once no window is maximised: the tab strip above the area has gone.
+    const QRect viewport = area.viewport()->rect();
     QList<QMdiSubWindow*> frames = framesTopFirst();
     ASSERT_EQ(frames.size(), 3);
     EXPECT_EQ(frames[0]->widget(), &active);

@@ -23,6 +23,7 @@ public:
     void UpdateTab(int index, const TViewEntry& entry) override { Tabs[index] = entry; }
     void RemoveTab(int index) override { Tabs.removeAt(index); }
     void ScrollToTab(int) override {}
+    void MoveTab(int from, int to) override { Tabs.move(from, to); }
     void InsertListEntry(int index, const TViewEntry& entry) override { List.insert(index, entry); }
     void UpdateListEntry(int index, const TViewEntry& entry) override { List[index] = entry; }
     void RemoveListEntry(int index) override { List.removeAt(index); }
