@@ -191,6 +191,8 @@ private:
     QMenu* AddRunTimeMenu(const char* name, const QString& title);
     void RebuildSchemeMenu();
     void UpdateRunTimeMenuChecks();
+    void ChooseCharset(int charset);
+    void FillMoreCharsetMenu();
     void TextWindowActivated(QMdiSubWindow* window);
     void ShowSchemeMenuAtScreenCorner();
     void ShowEditorMenu(const QPoint& globalPos);
@@ -202,6 +204,7 @@ private:
 
     QMenu* subMenuCS = nullptr;
     QMenu* subMenuCharset = nullptr;
+    QMenu* subMenuCharsetMore = nullptr; // a submenu of subMenuCharset
     QMenu* subMenuLine = nullptr;
     QMenu* subMenuTBM = nullptr;
     QMenu* subMenuGBM = nullptr;

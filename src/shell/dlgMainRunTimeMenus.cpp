@@ -44,11 +44,12 @@ int CharsetItemOf(const TPageSource& page)
     }
 }
 
-// Checks the item whose data is value; every item is enabled only with a page.
-void CheckItem(const QMenu& menu, int value, bool withPage)
+// Checks the item whose data is value; every item is enabled only with a page (and when
+// enabled says so).
+void CheckItem(const QMenu& menu, int value, bool withPage, bool enabled = true)
 {
     for (QAction* item : menu.actions()) {
-        item->setEnabled(withPage);
+        item->setEnabled(withPage && enabled);
         item->setChecked(withPage && item->data().toInt() == value);
     }
 }
@@ -82,13 +83,18 @@ void TMainDialog::CreateRunTimeMenus()
         item->setCheckable(true);
         item->setData(charset);
         charsets->addAction(item);
-        connect(item, &QAction::triggered, this, [this, charset] {
-            if (TFormSource* form = ActiveSourceForm())
-                form->Page().SetCharset(charset);
-            UpdateRunTimeMenuChecks();
-            UpdateStatusBar();
-        });
+        connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
     }
+    // The code pages beyond the eleven; their items are made when the menu is first shown, so
+    // that no converter is opened at start-up.
+    subMenuCharset->addSeparator();
+    subMenuCharsetMore = new QMenu(QStringLiteral("&More"), subMenuCharset);
+    subMenuCharsetMore->setObjectName(QStringLiteral("subMenuCharsetMore"));
+    subMenuCharset->addMenu(subMenuCharsetMore);
+    connect(subMenuCharsetMore, &QMenu::aboutToShow, this, [this] {
+        FillMoreCharsetMenu();
+        UpdateRunTimeMenuChecks();
+    });
 
     subMenuLine = AddRunTimeMenu("subMenuLine", QStringLiteral("&Linebreak"));
     QActionGroup* lineBreaks = ExclusiveGroup(subMenuLine);
@@ -99,7 +105,7 @@ void TMainDialog::CreateRunTimeMenus()
         lineBreaks->addAction(item);
         connect(item, &QAction::triggered, this, [this, style] {
             if (TFormSource* form = ActiveSourceForm())
-                form->Page().SetLineBreakStyle(style);
+                form->Page().ChangeLineBreakStyle(style);
             UpdateRunTimeMenuChecks();
             UpdateStatusBar();
         });
@@ -155,6 +161,34 @@ void TMainDialog::CreateRunTimeMenus()
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMainDialog::TextWindowActivated);
 }
 
+void TMainDialog::ChooseCharset(int charset)
+{
+    if (TFormSource* form = ActiveSourceForm())
+        form->Page().SetCharset(charset);
+    UpdateRunTimeMenuChecks();
+    UpdateStatusBar();
+}
+
+// One item for each More charset the system can convert, families apart.
+void TMainDialog::FillMoreCharsetMenu()
+{
+    if (!subMenuCharsetMore->isEmpty())
+        return;
+    QActionGroup* group = ExclusiveGroup(subMenuCharsetMore);
+    int family = -1;
+    for (const int charset : AvailableMoreCharsets()) {
+        const TMoreCharset* more = MoreCharset(charset);
+        if (family >= 0 && more->Family != family)
+            subMenuCharsetMore->addSeparator();
+        family = more->Family;
+        QAction* item = subMenuCharsetMore->addAction(CharsetCaption(charset));
+        item->setCheckable(true);
+        item->setData(charset);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
+    }
+}
+
 // One item for each scheme of the catalogue, by position; made again only when the catalogue
 // differs from the items.
 void TMainDialog::RebuildSchemeMenu()
@@ -190,7 +224,10 @@ void TMainDialog::UpdateRunTimeMenuChecks()
     const TPageSource* page = form ? &form->Page() : nullptr;
     CheckItem(*subMenuCS, page ? page->HighlighterIndex() : -1, page);
     CheckItem(*subMenuCharset, page ? CharsetItemOf(*page) : -1, page);
-    CheckItem(*subMenuLine, page ? int(page->LineBreakStyle()) : -1, page);
+    CheckItem(*subMenuCharsetMore, page ? CharsetItemOf(*page) : -1, page);
+    // Converting the line breaks is an edit: not on a read-only page.
+    CheckItem(*subMenuLine, page ? int(page->LineBreakStyle()) : -1, page,
+              page && !page->GetReadOnly());
 }
 
 void TMainDialog::TextWindowActivated(QMdiSubWindow* window)
