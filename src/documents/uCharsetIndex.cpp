@@ -73,6 +73,26 @@ std::array<TKnown, cMoreCount> g_available{}; // guarded by g_availableMutex
 
 } // namespace
 
+QString MoreCharsetFamilyCaption(int family)
+{
+    switch (family) {
+    case fyWindows:
+        return QStringLiteral("Windows");
+    case fyIso:
+        return QStringLiteral("ISO-8859");
+    case fyKoi:
+        return QStringLiteral("KOI8");
+    case fyDos:
+        return QStringLiteral("IBM (DOS)");
+    case fyMac:
+        return QStringLiteral("Mac");
+    case fyEastAsian:
+        return QStringLiteral("East Asian");
+    default:
+        return {};
+    }
+}
+
 int CharsetIndexEnd()
 {
     return cCharsetMoreFirst + cMoreCount;

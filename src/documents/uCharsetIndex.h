@@ -11,6 +11,7 @@
 // changes nothing.
 
 #include <QList>
+#include <QString>
 
 constexpr int cCharsetMoreFirst = 11;
 
@@ -20,6 +21,9 @@ struct TMoreCharset {
     bool MultiByte;        // characters take one to four bytes (Shift_JIS, GBK, ...)
     int Family;            // items of one family stand together in the menu
 };
+
+// The caption of a family of More charsets ("Windows", "ISO-8859", ...).
+QString MoreCharsetFamilyCaption(int family);
 
 // One past the highest charset index.
 int CharsetIndexEnd();

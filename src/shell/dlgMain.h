@@ -24,6 +24,7 @@
 #include <span>
 
 class QItemSelectionModel;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -193,6 +194,7 @@ private:
     void UpdateRunTimeMenuChecks();
     void ChooseCharset(int charset);
     void FillMoreCharsetMenu();
+    void AddCharsetItem(QMenu* menu, QActionGroup* group, int charset);
     void TextWindowActivated(QMdiSubWindow* window);
     void ShowSchemeMenuAtScreenCorner();
     void ShowEditorMenu(const QPoint& globalPos);

@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,13 +45,16 @@ int CharsetItemOf(const TPageSource& page)
     }
 }
 
-// Checks the item whose data is value; every item is enabled only with a page (and when
-// enabled says so).
+// Checks the item whose data is value, in submenus too; every item is enabled only with a page
+// (and when enabled says so).
 void CheckItem(const QMenu& menu, int value, bool withPage, bool enabled = true)
 {
     for (QAction* item : menu.actions()) {
         item->setEnabled(withPage && enabled);
-        item->setChecked(withPage && item->data().toInt() == value);
+        if (item->menu())
+            CheckItem(*item->menu(), value, withPage, enabled);
+        else
+            item->setChecked(withPage && item->isCheckable() && item->data().toInt() == value);
     }
 }
 
@@ -169,24 +173,39 @@ void TMainDialog::ChooseCharset(int charset)
     UpdateStatusBar();
 }
 
-// One item for each More charset the system can convert, families apart.
+// One item for each More charset the system can convert: a family of more than two in a submenu
+// of its own (a flat list would not fit a screen), the others after them.
 void TMainDialog::FillMoreCharsetMenu()
 {
     if (!subMenuCharsetMore->isEmpty())
         return;
+    QMap<int, QList<int>> families;
+    for (const int charset : AvailableMoreCharsets())
+        families[MoreCharset(charset)->Family].append(charset);
     QActionGroup* group = ExclusiveGroup(subMenuCharsetMore);
-    int family = -1;
-    for (const int charset : AvailableMoreCharsets()) {
-        const TMoreCharset* more = MoreCharset(charset);
-        if (family >= 0 && more->Family != family)
-            subMenuCharsetMore->addSeparator();
-        family = more->Family;
-        QAction* item = subMenuCharsetMore->addAction(CharsetCaption(charset));
-        item->setCheckable(true);
-        item->setData(charset);
-        group->addAction(item);
-        connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
+    QList<int> alone;
+    for (auto it = families.cbegin(); it != families.cend(); ++it) {
+        if (it->size() <= 2) {
+            alone += *it;
+            continue;
+        }
+        QMenu* menu = subMenuCharsetMore->addMenu(MoreCharsetFamilyCaption(it.key()));
+        for (const int charset : *it)
+            AddCharsetItem(menu, group, charset);
     }
+    if (!alone.isEmpty() && !subMenuCharsetMore->isEmpty())
+        subMenuCharsetMore->addSeparator();
+    for (const int charset : alone)
+        AddCharsetItem(subMenuCharsetMore, group, charset);
+}
+
+void TMainDialog::AddCharsetItem(QMenu* menu, QActionGroup* group, int charset)
+{
+    QAction* item = menu->addAction(CharsetCaption(charset));
+    item->setCheckable(true);
+    item->setData(charset);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
 }
 
 // One item for each scheme of the catalogue, by position; made again only when the catalogue

@@ -20,13 +20,27 @@ protected:
     {
         return Window->findChild<QMenu*>(QString::fromLatin1(name));
     }
-    // Chooses an item of a run-time menu as a user does: the menu is shown (and filled) first.
+    // The items of a run-time menu and its submenus, after it was shown (and so filled).
+    QList<QAction*> Items(const char* menuName) const
+    {
+        QList<QAction*> items;
+        QList<QMenu*> menus{Menu(menuName)};
+        while (!menus.isEmpty() && menus.constFirst()) {
+            QMenu* menu = menus.takeFirst();
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions()) {
+                if (item->menu())
+                    menus.append(item->menu());
+                else if (!item->isSeparator())
+                    items.append(item);
+            }
+        }
+        return items;
+    }
+    // Chooses an item of a run-time menu as a user does.
     void Choose(const char* menuName, const QString& caption) const
     {
-        QMenu* menu = Menu(menuName);
-        ASSERT_NE(menu, nullptr) << menuName;
-        emit menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
+        for (QAction* item : Items(menuName)) {
             if (item->text() == caption) {
                 ASSERT_TRUE(item->isEnabled()) << qPrintable(caption);
                 item->trigger();
@@ -160,10 +174,13 @@ TEST_F(MainCharsetTest, AWindows1251FileReadsAsRussianUnderMoreAndIsRememberedFo
     Choose("subMenuCharsetMore", QStringLiteral("Windows-1251"));
     EXPECT_EQ(Shown(page), QString::fromUtf8("Привет, мир!\r\n"));
     EXPECT_EQ(Window->ShownStatusPanels().Charset, QStringLiteral("Windows-1251"));
-    emit Menu("subMenuCharsetMore")->aboutToShow();
-    for (QAction* item : Menu("subMenuCharsetMore")->actions())
+    const QList<QAction*> more = Items("subMenuCharsetMore");
+    EXPECT_GE(more.size(), 40);
+    for (QAction* item : more)
         EXPECT_EQ(item->isChecked(), item->text() == QLatin1String("Windows-1251"))
             << qPrintable(item->text());
+    for (QAction* item : Items("subMenuCharset"))
+        EXPECT_FALSE(item->isChecked() && item->text() == QLatin1String("Windows"));
     Run("actFileSave");
     EXPECT_EQ(ReadFile(page->GetFileName()), russian);
 
