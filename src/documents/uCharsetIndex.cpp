@@ -10,6 +10,7 @@
 namespace
 {
 
+// In the order of MoreCharsetFamilyCaption's captions.
 enum TFamily { fyWindows, fyIso, fyKoi, fyDos, fyMac, fyEastAsian };
 
 // Index 11 + position. Append only: a position, once given, names its charset for good. The
@@ -75,22 +76,11 @@ std::array<TKnown, cMoreCount> g_available{}; // guarded by g_availableMutex
 
 QString MoreCharsetFamilyCaption(int family)
 {
-    switch (family) {
-    case fyWindows:
-        return QStringLiteral("Windows");
-    case fyIso:
-        return QStringLiteral("ISO-8859");
-    case fyKoi:
-        return QStringLiteral("KOI8");
-    case fyDos:
-        return QStringLiteral("IBM (DOS)");
-    case fyMac:
-        return QStringLiteral("Mac");
-    case fyEastAsian:
-        return QStringLiteral("East Asian");
-    default:
+    static const char* const captions[] = {"Windows",   "ISO-8859", "KOI8",
+                                           "IBM (DOS)", "Mac",      "East Asian"};
+    if (family < 0 || family >= int(std::size(captions)))
         return {};
-    }
+    return QString::fromLatin1(captions[family]);
 }
 
 int CharsetIndexEnd()
