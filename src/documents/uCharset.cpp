@@ -1,5 +1,7 @@
 #include "documents/uCharset.h"
 
+#include "platform/uProgramText.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <bitset>
@@ -18,6 +20,8 @@ QString CharsetCaption(int charset)
                                                         "Mac Greek",
                                                         "UTF-8",
                                                         "UTF-16"};
+    if (const TMoreCharset* more = MoreCharset(charset))
+        return QString::fromLatin1(more->Caption);
     if (charset < 0 || charset >= cCharsetCount)
         return {};
     return QString::fromLatin1(captions[charset]);
@@ -137,6 +141,18 @@ bool IsUTF8Prefix(QByteArrayView bytes)
             return false;
         if (length < 0)
             return true;
+        i += length;
+    }
+    return true;
+}
+
+bool IsUTF8(QByteArrayView bytes)
+{
+    const unsigned char* p = Bytes(bytes);
+    for (qsizetype i = 0; i < bytes.size();) {
+        const int length = UTF8SequenceLength(p + i, bytes.size() - i);
+        if (length <= 0)
+            return false;
         i += length;
     }
     return true;
@@ -328,7 +344,12 @@ bool IsBinaryFile(const QString& fileName)
     return ok && IsBinary(head);
 }
 
-TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize)
+bool ValidUtf8OpensAsUtf8()
+{
+    return LocaleIsUTF8() && !WorkingCodePageForced();
+}
+
+TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize, bool validUtf8)
 {
     switch (DetectEncoding(head)) {
     case teUTF8:
@@ -341,12 +362,16 @@ TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize)
         break;
     }
     const TUTF16Guess guess = GuessUTF16(head, fileSize);
-    if (!guess.strong)
-        return {teAnsi, false};
-    if (guess.order == TUTF16Order::LittleEndian && !guess.bom)
-        return {teUTF16LE, false};
-    if (guess.order == TUTF16Order::BigEndian && !guess.bom)
-        return {teUTF16BE, false};
+    if (guess.strong && !guess.bom) {
+        if (guess.order == TUTF16Order::LittleEndian)
+            return {teUTF16LE, false};
+        if (guess.order == TUTF16Order::BigEndian)
+            return {teUTF16BE, false};
+    }
+    const QByteArrayView window = head.first(qMin(head.size(), cDetectWindow));
+    const bool wholeFile = fileSize <= window.size();
+    if (validUtf8 && (wholeFile ? IsUTF8(window) : IsUTF8Prefix(window)))
+        return {teUTF8, false};
     return {teAnsi, false};
 }
 
@@ -404,4 +429,39 @@ QByteArray ConvertLineBreaks(QByteArrayView text, int kind)
         out.append(lineBreak);
     }
     return out;
+}
+
+QByteArray ConvertLineBreaksTo(QByteArrayView text, TLineBreakStyle style)
+{
+    const QByteArrayView lineBreak = LineBreakBytes(style);
+    QByteArray out;
+    out.reserve(text.size() + (style == lbDos ? text.size() / 16 : 0));
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n;) {
+        qsizetype end = i;
+        while (end < n && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        out.append(text.sliced(i, end - i));
+        if (end == n)
+            break;
+        out.append(lineBreak);
+        i = end + (text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+
+bool HasLineBreaksOtherThan(QByteArrayView text, TLineBreakStyle style)
+{
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        const bool crlf = c == '\r' && i + 1 < n && text[i + 1] == '\n';
+        const TLineBreakStyle found = crlf ? lbDos : c == '\r' ? lbMac : lbUnix;
+        if (found != style)
+            return true;
+        i += crlf ? 1 : 0;
+    }
+    return false;
 }

@@ -7,6 +7,8 @@
 // sequences included, and line breaks stay in the text exactly as the file had them: the page's
 // line-break style is only detected, and used for new lines and the convert command.
 
+#include "documents/uCharsetIndex.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -17,15 +19,18 @@ enum TTextEncoding { teUTF8 = 0, teUTF16LE = 1, teUTF16BE = 2, teAnsi = 3 };
 
 enum TLineBreakStyle { lbDos = 0, lbUnix = 1, lbMac = 2 };
 
-// Charset indices: 0 "Windows" (the working code page), 1 "DOS" (the OEM code page), 2 to 8 the
-// charsets of the recoding tables, 9 "UTF-8", 10 "UTF-16".
+// Charset indices (uCharsetIndex.h): 0 "Windows" (the working code page), 1 "DOS" (the OEM code
+// page), 2 to 8 the charsets of the recoding tables, 9 "UTF-8", 10 "UTF-16", 11 upwards the More
+// charsets.
 constexpr int cCharsetWindows = 0;
 constexpr int cCharsetDos = 1;
 constexpr int cCharsetUTF8 = 9;
 constexpr int cCharsetUTF16 = 10;
+// The eleven of the charset menu itself.
 constexpr int cCharsetCount = 11;
 
-// The caption of a charset in the charset menu; empty for an index out of range.
+// The caption of a charset in the charset menu (or its More submenu) and the status bar; empty
+// for a number outside the index.
 QString CharsetCaption(int charset);
 // The charset a load in this encoding gives: 9 for UTF-8, 10 for UTF-16, 0 for 8-bit text.
 int CharsetOfEncoding(TTextEncoding encoding);
@@ -85,11 +90,20 @@ struct TDetectedEncoding {
     bool bom = false;
 };
 
-// The encoding a file is loaded in: DetectEncoding, except that a file the UTF-16 test takes for
-// UTF-16 without a byte order mark, on strong evidence, loads as UTF-16 in the order it found
-// (and saves back without a mark) where DetectEncoding alone would show it as 8-bit text.
+// Whether a file that is valid UTF-8 opens as UTF-8: on a system whose locale encoding is UTF-8,
+// unless the working code page is forced (TESSARY_CODEPAGE).
+bool ValidUtf8OpensAsUtf8();
+
+// The encoding a file is loaded in: DetectEncoding, except that
+// - a file the UTF-16 test takes for UTF-16 without a byte order mark, on strong evidence, loads
+//   as UTF-16 in the order it found (and saves back without a mark) where DetectEncoding alone
+//   would show it as 8-bit text;
+// - with validUtf8 (ValidUtf8OpensAsUtf8()), a file whose examined bytes are well-formed UTF-8,
+//   plain ASCII and the empty file included, is UTF-8 without a byte order mark. A sequence cut
+//   off by the end of the examined bytes counts when the file goes on.
 // head: the first 8192 bytes.
-TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize);
+TDetectedEncoding DetectFileEncoding(QByteArrayView head, qint64 fileSize,
+                                     bool validUtf8 = ValidUtf8OpensAsUtf8());
 
 // Collects the line breaks of text fed in pieces. CR and no LF is lbMac, LF and no CR is lbUnix,
 // both is lbDos; text without any break takes the platform's style, lbUnix.
@@ -105,6 +119,12 @@ private:
 };
 
 TLineBreakStyle DetectLineBreakStyle(QByteArrayView text);
+
+// Every line break as the editor counts them (CR LF, a lone CR, a lone LF; LF CR is two breaks)
+// made one of the style.
+QByteArray ConvertLineBreaksTo(QByteArrayView text, TLineBreakStyle style);
+// Whether the text has a line break of another style than the one given.
+bool HasLineBreaksOtherThan(QByteArrayView text, TLineBreakStyle style);
 
 // Kind 1 makes every break CR LF and kind 2 every break LF, where a CR LF pair, an LF CR pair, a
 // lone CR and a lone LF each count as one break; kind 3 replaces every CR LF by CR. Other kinds

@@ -1,6 +1,7 @@
 #include "documents/uCharsetCodec.h"
 
 #include "documents/uCharset.h"
+#include "documents/uCharsetMultiByte.h"
 #include "documents/uCharsetTables.h"
 #include "platform/uProgramText.h"
 
@@ -123,9 +124,8 @@ std::array<char16_t, 256> AssignInjective(const std::vector<int>& order,
     return chars;
 }
 
-std::unique_ptr<TByteCharset> BuildCodePage(int codePage)
+std::unique_ptr<TByteCharset> BuildNamed(const QByteArray& name)
 {
-    const QByteArray name = CodePageName(codePage).toLatin1();
     if (!QStringDecoder(name.constData()).isValid())
         return nullptr;
     std::vector<int> order;
@@ -144,6 +144,18 @@ std::unique_ptr<TByteCharset> BuildCodePage(int codePage)
         order.push_back(b);
     }
     return std::make_unique<TByteCharset>(AssignInjective(order, candidates));
+}
+
+std::unique_ptr<TByteCharset> BuildCodePage(int codePage)
+{
+    return BuildNamed(CodePageName(codePage).toLatin1());
+}
+
+std::unique_ptr<TByteCharset> BuildMore(int charset)
+{
+    const TMoreCharset* more = MoreCharset(charset);
+    return more && !more->MultiByte && IsCharsetAvailable(charset) ? BuildNamed(more->Converter)
+                                                                   : nullptr;
 }
 
 QByteArray RealCharsetName(int charset)
@@ -177,8 +189,11 @@ std::unique_ptr<TByteCharset> BuildTableCharset(int charset)
 }
 
 QRecursiveMutex g_cacheMutex;
-// Guarded by g_cacheMutex. Keys: code page numbers, and -charset for the table charsets.
+// Guarded by g_cacheMutex. Keys: code page numbers, and -charset for the table charsets and
+// the More charsets.
 std::map<int, std::unique_ptr<TByteCharset>> g_cache;
+// Guarded by g_cacheMutex. Keys: charset indices.
+std::map<int, std::unique_ptr<TMultiByteCharset>> g_multiByteCache;
 
 const TByteCharset* Cached(int key, std::unique_ptr<TByteCharset> (*build)(int), int argument)
 {
@@ -207,8 +222,31 @@ const TByteCharset* CharsetTable(int charset)
     default:
         if (charset >= 2 && charset <= 8)
             return Cached(-charset, BuildTableCharset, charset);
+        if (MoreCharset(charset))
+            return Cached(-charset, BuildMore, charset);
         return nullptr;
     }
+}
+
+const TMultiByteCharset* MultiByteCharsetTable(int charset)
+{
+    const TMoreCharset* more = MoreCharset(charset);
+    if (!more || !more->MultiByte || !IsCharsetAvailable(charset))
+        return nullptr;
+    QMutexLocker lock(&g_cacheMutex);
+    auto it = g_multiByteCache.find(charset);
+    if (it == g_multiByteCache.end())
+        it = g_multiByteCache.emplace(charset, TMultiByteCharset::Build(more->Converter)).first;
+    return it->second.get();
+}
+
+bool IsCharsetReadable(int charset)
+{
+    if (!IsCharsetAvailable(charset))
+        return false;
+    if (!MoreCharset(charset))
+        return true;
+    return CharsetTable(charset) || MultiByteCharsetTable(charset);
 }
 
 namespace

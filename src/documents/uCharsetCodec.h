@@ -22,6 +22,8 @@
 #include <array>
 #include <vector>
 
+class TMultiByteCharset;
+
 class TByteCharset
 {
 public:
@@ -55,9 +57,16 @@ int OemCodePage();
 // call from any thread.
 const TByteCharset* CodePageCharset(int codePage);
 // The table of a charset: 0 and 10 the working code page, 1 the OEM code page, 2 to 8 their
-// recoding tables; nullptr for 9 and out-of-range indices, and for 0, 1 and 10 when the code
-// page is multi-byte.
+// recoding tables, the single-byte More charsets their converter's; nullptr for 9, the
+// multi-byte More charsets and out-of-range indices, for 0, 1 and 10 when the code page is
+// multi-byte, and for a More charset the system cannot convert.
 const TByteCharset* CharsetTable(int charset);
+// The tables of a multi-byte More charset (Shift_JIS, GBK, ...); nullptr for other charsets and
+// for one the system cannot convert. Built once, on first use; safe from any thread.
+const TMultiByteCharset* MultiByteCharsetTable(int charset);
+// Whether text can be read and written in a charset: the eleven always; a More charset when its
+// tables could be built (which this builds).
+bool IsCharsetReadable(int charset);
 
 // The byte recoding between charsets as the recoding command has always done it, on 8-bit text
 // in the working code page: from UTF-8 (9) decodes into the working code page and to UTF-8

@@ -1,5 +1,6 @@
 #include "documents/uCharsetState.h"
 
+#include "documents/uCharsetCodec.h"
 #include "documents/uCharsetStream.h"
 
 namespace
@@ -29,6 +30,14 @@ void TCharsetState::SetUTF8(bool utf8WithoutBom)
     ClearSnapshot();
 }
 
+void TCharsetState::SetWriting(const TCharsetWriting& writing)
+{
+    m_encoding = writing.Encoding;
+    m_charset = writing.Charset;
+    m_bom = writing.Encoding != teAnsi && writing.Bom;
+    ClearSnapshot();
+}
+
 void TCharsetState::ClearSnapshot()
 {
     m_snapshot.clear();
@@ -36,14 +45,14 @@ void TCharsetState::ClearSnapshot()
     m_hasSnapshot = false;
 }
 
-std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView currentText,
-                                                    bool utf8WithoutBom)
+TCharsetSwitch TCharsetState::SetCharset(int n, QByteArrayView currentText, bool utf8WithoutBom)
 {
-    if (n < 0 || n >= cCharsetCount)
-        return std::nullopt;
+    if (!IsCharsetReadable(n))
+        return {true, {}};
+    const TCharsetState before = *this;
     const TTextEncoding encoding = m_encoding;
     const bool bom = m_bom;
-    if (n == cCharsetWindows && m_encoding != teAnsi) {
+    if ((n == cCharsetWindows || MoreCharset(n)) && m_encoding != teAnsi) {
         m_encoding = teAnsi;
         m_bom = false;
     } else if (n == cCharsetUTF8 && m_encoding != teUTF8) {
@@ -54,11 +63,11 @@ std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView curren
         m_bom = true;
     }
     if (n == m_charset)
-        return std::nullopt;
+        return {};
     const int from = m_charset;
     m_charset = n;
     if (currentText.isEmpty())
-        return std::nullopt;
+        return {};
     if (!m_hasSnapshot) {
         const TEncodedText bytes = EncodeText(currentText, teAnsi, ByteCharset(from));
         m_snapshotCharset = bytes.Ok() ? ByteCharset(from) : cCharsetUTF8;
@@ -78,8 +87,10 @@ std::optional<QByteArray> TCharsetState::SetCharset(int n, QByteArrayView curren
         m_bom = m_snapshotBom;
     }
     TDecodedText text = DecodeText(m_snapshot, teAnsi, reading);
-    // A reading that could not give the bytes back (a multi-byte code page) leaves the text.
-    if (!text.lossless)
-        return std::nullopt;
-    return std::move(text.text);
+    // A reading that could not give the bytes back would change the file on the next save.
+    if (!text.lossless) {
+        *this = before;
+        return {true, {}};
+    }
+    return {false, std::move(text.text)};
 }

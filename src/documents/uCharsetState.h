@@ -20,6 +20,23 @@
 #include <QByteArrayView>
 #include <optional>
 
+// How a page writes its text: encoding, charset and byte order mark.
+struct TCharsetWriting {
+    TTextEncoding Encoding = teAnsi;
+    int Charset = cCharsetWindows;
+    bool Bom = false;
+    bool operator==(const TCharsetWriting&) const = default;
+};
+
+// The outcome of a charset switch.
+struct TCharsetSwitch {
+    // The text cannot be read in that charset without losing bytes, or the system cannot
+    // convert it: nothing changed.
+    bool Refused = false;
+    // The page's new text; nothing when the text stays as it is.
+    std::optional<QByteArray> Text;
+};
+
 class TCharsetState
 {
 public:
@@ -39,13 +56,18 @@ public:
     // text its charset cannot hold as UTF-8). utf8WithoutBom is the general option "UTF8BOM".
     void SetUTF8(bool utf8WithoutBom);
 
-    // Switches to charset n (0 to 10): sets the encoding (0 makes the page 8-bit, 9 UTF-8, 10
-    // UTF-16 little-endian; a page already in that encoding keeps its byte order and byte order
-    // mark, and one newly made UTF-8 takes its mark from utf8WithoutBom), then, when n differs
-    // from the current charset and the text is not empty, returns the new text: the snapshot
-    // bytes read in charset n. Returns nothing when the text stays as it is.
-    std::optional<QByteArray> SetCharset(int n, QByteArrayView currentText,
-                                         bool utf8WithoutBom = false);
+    TCharsetWriting Writing() const { return {m_encoding, m_charset, m_bom}; }
+    // Puts back how the page was written at an earlier point (an undo does); clears the snapshot.
+    void SetWriting(const TCharsetWriting& writing);
+
+    // Switches to charset n (an index of uCharsetIndex.h): sets the encoding (0 and the More
+    // charsets make the page 8-bit, 9 UTF-8, 10 UTF-16 little-endian; a page already in that
+    // encoding keeps its byte order and byte order mark, and one newly made UTF-8 takes its mark
+    // from utf8WithoutBom), then, when n differs from the current charset and the text is not
+    // empty, gives the new text: the snapshot bytes read in charset n. A charset that cannot
+    // read those bytes back unchanged, or that the system cannot convert, is refused and leaves
+    // everything as it was.
+    TCharsetSwitch SetCharset(int n, QByteArrayView currentText, bool utf8WithoutBom = false);
 
     // Every edit and every load clears the snapshot, so the next switch starts from the text.
     void ClearSnapshot();

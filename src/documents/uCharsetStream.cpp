@@ -1,6 +1,7 @@
 #include "documents/uCharsetStream.h"
 
 #include "documents/uCharsetCodec.h"
+#include "documents/uCharsetMultiByte.h"
 #include "platform/uProgramText.h"
 
 #include <QStringDecoder>
@@ -88,6 +89,14 @@ TTextDecoder::TTextDecoder(TTextEncoding encoding, int charset)
         m_started = true;
         if (charset == cCharsetUTF8) {
             m_passThrough = true;
+        } else if (MoreCharset(charset)) {
+            m_table = CharsetTable(charset);
+            m_multi = m_table ? nullptr : MultiByteCharsetTable(charset);
+            if (!m_table && !m_multi) {
+                // A charset this system cannot convert reads nothing faithfully.
+                m_table = Latin1Table();
+                m_lossOffset = 0;
+            }
         } else if (!(m_table = CharsetTable(charset))) {
             const QByteArray name = CodePageName(ConverterCodePage(charset)).toLatin1();
             m_converter.reset(new TConverter{
@@ -138,6 +147,8 @@ void TTextDecoder::Decode(QByteArrayView block, QByteArray& out)
         m_offset += block.size();
     } else if (m_table) {
         DecodeTable(block, out);
+    } else if (m_multi) {
+        DecodeMultiByte(block, out, false);
     } else if (m_converter) {
         DecodeConverter(block, out, false);
     } else {
@@ -154,7 +165,9 @@ void TTextDecoder::Finish(QByteArray& out)
         Decode(head, out);
     }
     const qsizetype before = out.size();
-    if (m_converter) {
+    if (m_multi) {
+        DecodeMultiByte({}, out, true);
+    } else if (m_converter) {
         DecodeConverter({}, out, true);
     } else if (m_encoding == teUTF16LE || m_encoding == teUTF16BE) {
         if (m_pendingHigh) {
@@ -185,6 +198,43 @@ void TTextDecoder::DecodeTable(QByteArrayView block, QByteArray& out)
     }
     out.resize(d - out.constData());
     m_offset += block.size();
+}
+
+void TTextDecoder::DecodeMultiByte(QByteArrayView block, QByteArray& out, bool last)
+{
+    m_offset += block.size();
+    // A sequence cut by the end of the last block waits in m_carry for the rest.
+    QByteArray joined;
+    if (!m_carry.isEmpty()) {
+        joined = std::exchange(m_carry, {});
+        joined.append(block);
+        block = joined;
+    }
+    const unsigned char* p = Bytes(block);
+    const qsizetype n = block.size();
+    const qint64 base = m_offset - n; // the file offset of block[0]
+    const qsizetype begin = out.size();
+    out.resize(begin + n * 4 + 4);
+    char* d = out.data() + begin;
+    qsizetype i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            *d++ = char(p[i++]);
+            continue;
+        }
+        char32_t c = 0;
+        const int length = m_multi->Decode(p + i, n - i, last, c);
+        if (length == 0) {
+            m_carry = QByteArray(reinterpret_cast<const char*>(p + i), n - i);
+            break;
+        }
+        // A sequence read as one of the private characters would be written back as one byte.
+        if (length > 1 && m_multi->PrivateByte(c) >= 0)
+            NoteLoss(base + i);
+        PutUTF8(d, c);
+        i += length;
+    }
+    out.resize(d - out.constData());
 }
 
 void TTextDecoder::DecodeUTF16(QByteArrayView block, QByteArray& out)
@@ -276,6 +326,11 @@ TTextEncoder::TTextEncoder(TTextEncoding encoding, int charset, bool writeBom)
 {
     if (encoding == teUTF8 || (encoding == teAnsi && charset == cCharsetUTF8)) {
         m_passThrough = true;
+    } else if (encoding == teAnsi && MoreCharset(charset)) {
+        m_table = CharsetTable(charset);
+        m_multi = m_table ? nullptr : MultiByteCharsetTable(charset);
+        if (!m_table && !m_multi)
+            m_failOffset = 0; // a charset this system cannot convert writes nothing
     } else if (encoding == teAnsi && !(m_table = CharsetTable(charset))) {
         const QByteArray name = CodePageName(ConverterCodePage(charset)).toLatin1();
         m_converter.reset(new TConverter{
@@ -318,7 +373,8 @@ bool TTextEncoder::Feed(QByteArrayView text, QByteArray& out)
         const qsizetype carried = m_carry.size();
         m_carry.clear();
         if (length == 0 || !Emit(DecodeUTF8(Bytes(joined), length), m_offset, out)) {
-            m_failOffset = m_offset;
+            if (m_failOffset < 0)
+                m_failOffset = m_offset;
             return false;
         }
         m_offset += length;
@@ -334,12 +390,14 @@ bool TTextEncoder::Finish(QByteArray& out)
         Feed({}, out);
     if (m_failOffset < 0 && !m_carry.isEmpty())
         m_failOffset = m_offset;
+    if (m_failOffset < 0 && m_multi)
+        ResolveHeld(out, true);
     return m_failOffset < 0;
 }
 
 bool TTextEncoder::EncodeRun(const unsigned char* p, qsizetype n, QByteArray& out)
 {
-    if (m_converter) {
+    if (m_converter || m_multi) {
         for (qsizetype i = 0; i < n;) {
             const int length = UTF8SequenceLength(p + i, n - i);
             if (length < 0) {
@@ -347,7 +405,8 @@ bool TTextEncoder::EncodeRun(const unsigned char* p, qsizetype n, QByteArray& ou
                 return true;
             }
             if (length == 0 || !Emit(DecodeUTF8(p + i, length), m_offset, out)) {
-                m_failOffset = m_offset;
+                if (m_failOffset < 0)
+                    m_failOffset = m_offset;
                 return false;
             }
             m_offset += length;
@@ -426,8 +485,51 @@ inline bool TTextEncoder::Put(char32_t c, char*& d) const
     return true;
 }
 
+bool TTextEncoder::EmitMultiByte(char32_t c, qint64 offset, QByteArray& out)
+{
+    char bytes[4];
+    const int length = m_multi->Encode(c, bytes);
+    if (length == 0)
+        return false;
+    const bool privateLead = length == 1 && m_multi->PrivateByte(c) >= 0 &&
+                             m_multi->IsLead(static_cast<unsigned char>(bytes[0]));
+    if (m_held.isEmpty() && !privateLead) {
+        out.append(bytes, length);
+        return true;
+    }
+    if (privateLead)
+        m_heldLeads.push_back({m_held.size(), offset});
+    m_held.append(bytes, length);
+    return ResolveHeld(out, false);
+}
+
+// m_held starts with a private lead byte: it may be written only where the bytes after it do not
+// join it into a sequence, so that the file reads back as the same text.
+bool TTextEncoder::ResolveHeld(QByteArray& out, bool last)
+{
+    while (!m_held.isEmpty()) {
+        char32_t c = 0;
+        const int length = m_multi->Decode(Bytes(m_held), m_held.size(), last, c);
+        if (length == 0)
+            return true;
+        if (length > 1) {
+            m_failOffset = m_heldLeads.front().Offset;
+            return false;
+        }
+        m_heldLeads.erase(m_heldLeads.begin());
+        const qsizetype next = m_heldLeads.empty() ? m_held.size() : m_heldLeads.front().Position;
+        out.append(m_held.constData(), next);
+        m_held.remove(0, next);
+        for (THeldLead& lead : m_heldLeads)
+            lead.Position -= next;
+    }
+    return true;
+}
+
 bool TTextEncoder::Emit(char32_t c, qint64 offset, QByteArray& out)
 {
+    if (m_multi)
+        return EmitMultiByte(c, offset, out);
     if (m_converter) {
         // Not QString::fromUcs4: it would drop a U+FEFF as a byte order mark.
         QString& pending = m_converter->pending;
@@ -515,4 +617,23 @@ qint64 FirstUnrepresentable(QByteArrayView text, TTextEncoding encoding, int cha
     }
     scratch.clear();
     return encoder.Finish(scratch) ? -1 : encoder.UnrepresentableOffset();
+}
+
+qint64 EncodedLength(QByteArrayView text, TTextEncoding encoding, int charset, bool writeBom)
+{
+    constexpr qsizetype cPiece = 1 << 20;
+    TTextEncoder encoder(encoding, charset, writeBom);
+    QByteArray scratch;
+    qint64 length = 0;
+    for (qsizetype at = 0; at < text.size(); at += cPiece) {
+        scratch.clear();
+        const bool ok = encoder.Feed(text.sliced(at, qMin(cPiece, text.size() - at)), scratch);
+        length += scratch.size();
+        if (!ok)
+            return length + text.size() - encoder.UnrepresentableOffset();
+    }
+    scratch.clear();
+    const bool ok = encoder.Finish(scratch);
+    length += scratch.size();
+    return ok ? length : length + text.size() - encoder.UnrepresentableOffset();
 }

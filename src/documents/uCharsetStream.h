@@ -9,8 +9,9 @@
 // - teUTF16LE/BE: units become UTF-8; an odd trailing byte or an unpaired surrogate cannot come
 //   back, so the decoder reports the first such byte (and shows U+FFFD there).
 // - teAnsi: each byte maps through the charset's table (uCharsetCodec), which is injective. A
-//   multi-byte working code page (932, 936, 949, 950) goes through the system's converter
-//   instead, checked block by block against the bytes it came from.
+//   multi-byte More charset reads through its tables (uCharsetMultiByte), which keep every byte
+//   as well. A multi-byte working code page (932, 936, 949, 950) goes through the system's
+//   converter instead, checked block by block against the bytes it came from.
 // The encoder never substitutes: it stops at the first character the target cannot hold (or at
 // invalid UTF-8 where the target is not UTF-8) and reports its offset in the text.
 
@@ -20,8 +21,10 @@
 #include <QByteArrayView>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TByteCharset;
+class TMultiByteCharset;
 
 class TTextDecoder
 {
@@ -49,12 +52,15 @@ private:
     void DecodeUTF16(QByteArrayView block, QByteArray& out);
     void DecodeTable(QByteArrayView block, QByteArray& out);
     void DecodeConverter(QByteArrayView block, QByteArray& out, bool last);
+    void DecodeMultiByte(QByteArrayView block, QByteArray& out, bool last);
     void AppendUnit(char16_t unit, qint64 offset, QByteArray& out);
     void NoteLoss(qint64 offset);
 
     TTextEncoding m_encoding;
     bool m_passThrough = false;
     const TByteCharset* m_table = nullptr;
+    const TMultiByteCharset* m_multi = nullptr;
+    QByteArray m_carry; // the start of a multi-byte sequence the last block cut off
     std::unique_ptr<TConverter> m_converter;
     QByteArray m_head; // the first bytes, until the byte order mark question is settled
     bool m_started = false;
@@ -89,12 +95,23 @@ private:
     bool EncodeRun(const unsigned char* p, qsizetype n, QByteArray& out);
     bool Put(char32_t c, char*& d) const;
     bool Emit(char32_t c, qint64 offset, QByteArray& out);
+    bool EmitMultiByte(char32_t c, qint64 offset, QByteArray& out);
+    bool ResolveHeld(QByteArray& out, bool last);
     bool FlushConverter(QByteArray& out);
+
+    struct THeldLead {
+        qsizetype Position; // in m_held
+        qint64 Offset;      // of its character in the text
+    };
 
     TTextEncoding m_encoding;
     bool m_passThrough = false;
     bool m_writeBom = false;
     const TByteCharset* m_table = nullptr;
+    const TMultiByteCharset* m_multi = nullptr;
+    // The bytes from a private lead byte on, until it is clear that nothing joins it.
+    QByteArray m_held;
+    std::vector<THeldLead> m_heldLeads;
     std::unique_ptr<TConverter> m_converter;
     QByteArray m_carry;  // an incomplete UTF-8 sequence at the end of the last piece
     qint64 m_offset = 0; // text bytes taken so far, m_carry not included
@@ -119,6 +136,10 @@ TDecodedText DecodeText(QByteArrayView bytes, TTextEncoding encoding,
                         int charset = cCharsetWindows);
 TEncodedText EncodeText(QByteArrayView text, TTextEncoding encoding, int charset = cCharsetWindows,
                         bool writeBom = false);
+// The number of bytes EncodeText would give (byte order mark included); a character that cannot
+// be written counts with its UTF-8 bytes, as a save then asks to write UTF-8.
+qint64 EncodedLength(QByteArrayView text, TTextEncoding encoding, int charset = cCharsetWindows,
+                     bool writeBom = false);
 // The text offset of the first character that cannot be written; -1 when all can.
 qint64 FirstUnrepresentable(QByteArrayView text, TTextEncoding encoding,
                             int charset = cCharsetWindows);

@@ -79,6 +79,13 @@ public:
     virtual void Redo() = 0;
     virtual void BeginUndoBlock() = 0;
     virtual void EndUndoBlock() = 0;
+    // Puts a mark into the undo history, in the open undo block (or as a step of its own): undoing
+    // the step calls the undo-mark handler with the token and true, redoing it with false. A
+    // mark alone is a change: the buffer is modified afterwards.
+    virtual void AddUndoMark(int token) = 0;
+    // Called while the step is undone or redone, before the text-changed handler.
+    using TUndoMarkHandler = std::function<void(int token, bool undone)>;
+    virtual void SetUndoMarkHandler(TUndoMarkHandler handler) = 0;
 
     virtual bool HasSelection() const = 0;
     virtual QByteArray SelectedUtf8() const = 0;
@@ -104,6 +111,9 @@ public:
     // The style new line breaks are typed in; the text's existing breaks are not touched.
     virtual TLineBreakStyle LineBreakStyle() const = 0;
     virtual void SetLineBreakStyle(TLineBreakStyle style) = 0;
+    // Sets the style and makes every line break of the text one of it (CR LF, a lone CR and a
+    // lone LF each count as one break), as one undoable edit; the caret stays on its line.
+    virtual void ConvertLineBreaks(TLineBreakStyle style) = 0;
 
     virtual bool IsBookmarkSet(int number) const = 0; // 0..9
     virtual void SetBookmark(int number, int column, int line) = 0;

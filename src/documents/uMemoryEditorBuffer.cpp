@@ -119,7 +119,7 @@ void TMemoryEditorBuffer::RememberForUndo()
     m_blockRecorded = m_blockDepth > 0;
     if (m_savePoint > m_undo.size())
         m_savePoint = -1; // the saved state was undone and is now replaced
-    m_undo.append({m_text, m_caret, m_anchor});
+    m_undo.append({m_text, m_caret, m_anchor, {}});
     m_redo.clear();
 }
 
@@ -135,27 +135,57 @@ void TMemoryEditorBuffer::EndUndoBlock()
         m_blockRecorded = false;
 }
 
+void TMemoryEditorBuffer::AddUndoMark(int token)
+{
+    if (!(m_blockDepth > 0 && m_blockRecorded))
+        RememberForUndo();
+    m_undo.last().Marks.append(token);
+}
+
+void TMemoryEditorBuffer::Restore(QList<TSnapshot>& from, QList<TSnapshot>& to, bool undone)
+{
+    const TSnapshot snapshot = from.takeLast();
+    to.append({m_text, m_caret, m_anchor, snapshot.Marks});
+    m_text = snapshot.Text;
+    m_caret = snapshot.Caret;
+    m_anchor = snapshot.Anchor;
+    if (m_undoMark) {
+        // Undone in the reverse order of their making, redone in that order.
+        for (qsizetype i = 0; i < snapshot.Marks.size(); ++i)
+            m_undoMark(snapshot.Marks[undone ? snapshot.Marks.size() - 1 - i : i], undone);
+    }
+    Changed();
+}
+
 void TMemoryEditorBuffer::Undo()
 {
     if (m_undo.isEmpty() || m_readOnly)
         return;
-    m_redo.append({m_text, m_caret, m_anchor});
-    const TSnapshot snapshot = m_undo.takeLast();
-    m_text = snapshot.Text;
-    m_caret = snapshot.Caret;
-    m_anchor = snapshot.Anchor;
-    Changed();
+    Restore(m_undo, m_redo, true);
 }
 
 void TMemoryEditorBuffer::Redo()
 {
     if (m_redo.isEmpty() || m_readOnly)
         return;
-    m_undo.append({m_text, m_caret, m_anchor});
-    const TSnapshot snapshot = m_redo.takeLast();
-    m_text = snapshot.Text;
-    m_caret = snapshot.Caret;
-    m_anchor = snapshot.Anchor;
+    Restore(m_redo, m_undo, false);
+}
+
+void TMemoryEditorBuffer::ConvertLineBreaks(TLineBreakStyle style)
+{
+    m_lineBreakStyle = style;
+    if (m_readOnly)
+        return;
+    QByteArray converted = ConvertLineBreaksTo(m_text, style);
+    if (converted == m_text)
+        return;
+    const int line = CaretLine();
+    const int column = CaretColumn();
+    RememberForUndo();
+    m_text = std::move(converted);
+    m_caret = m_anchor = 0;
+    SetCaretLine(line);
+    SetCaretColumn(column);
     Changed();
 }
 

@@ -42,6 +42,8 @@ public:
     void Redo() override;
     void BeginUndoBlock() override { ++m_blockDepth; }
     void EndUndoBlock() override;
+    void AddUndoMark(int token) override;
+    void SetUndoMarkHandler(TUndoMarkHandler handler) override { m_undoMark = std::move(handler); }
 
     bool HasSelection() const override { return m_anchor != m_caret; }
     QByteArray SelectedUtf8() const override;
@@ -66,6 +68,7 @@ public:
     void SetColumnSelection(bool on) override { m_columnSelection = on; }
     TLineBreakStyle LineBreakStyle() const override { return m_lineBreakStyle; }
     void SetLineBreakStyle(TLineBreakStyle style) override { m_lineBreakStyle = style; }
+    void ConvertLineBreaks(TLineBreakStyle style) override;
 
     bool IsBookmarkSet(int number) const override;
     void SetBookmark(int number, int column, int line) override;
@@ -95,7 +98,10 @@ private:
         QByteArray Text;
         qint64 Caret = 0;
         qint64 Anchor = 0;
+        QList<int> Marks; // the undo marks of the step, in the order they were added
     };
+    // Undo or redo: the snapshot's text comes back, current goes on the other list.
+    void Restore(QList<TSnapshot>& from, QList<TSnapshot>& to, bool undone);
     qsizetype ByteOffset(qint64 characters) const; // clamped to the text
     qint64 CharacterOffset(qsizetype bytes) const;
     // Character offsets of the line starts, the first 0.
@@ -122,4 +128,5 @@ private:
     int m_highlighter = -1;
     int m_focusCount = 0;
     std::function<void()> m_changed;
+    TUndoMarkHandler m_undoMark;
 };

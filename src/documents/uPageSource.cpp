@@ -1,5 +1,6 @@
 #include "documents/uPageSource.h"
 
+#include "documents/uCharsetCodec.h"
 #include "documents/uCharsetStream.h"
 #include "documents/uEditorBuffer.h"
 #include "documents/uWordBytes.h"
@@ -75,11 +76,17 @@ TPageSource::TPageSource(TEditorBuffer& buffer, TPageWindow* window)
     , m_buffer(buffer)
 {
     m_buffer.SetTextChangedHandler([this] {
+        ++m_textVersion;
         if (!m_recoding)
             m_charset.ClearSnapshot();
         UpdateCaption();
         if (m_onTextChanged)
             m_onTextChanged();
+    });
+    m_buffer.SetUndoMarkHandler([this](int token, bool undone) {
+        if (token >= 0 && size_t(token) < m_writingSteps.size())
+            ApplyWriting(undone ? m_writingSteps[size_t(token)].Before
+                                : m_writingSteps[size_t(token)].After);
     });
     // A new document takes the platform's conventions: UTF-8 without a byte order mark, LF breaks.
     m_charset.SetLoaded(teUTF8, cCharsetUTF8, false);
@@ -91,6 +98,7 @@ TPageSource::TPageSource(TEditorBuffer& buffer, TPageWindow* window)
 TPageSource::~TPageSource()
 {
     m_buffer.SetTextChangedHandler({});
+    m_buffer.SetUndoMarkHandler({});
 }
 
 void TPageSource::SetGutterVisible(bool visible)
@@ -164,6 +172,9 @@ bool TPageSource::StreamFile(const QString& fileName, QString& error)
         return true;
     };
 
+    // A load empties the undo history, and with it every step that changed how the page writes.
+    m_writingSteps.clear();
+    ++m_textVersion;
     auto decoder = std::make_unique<TTextDecoder>(detected.encoding);
     bool ok = decode(detected.encoding, *decoder);
     // UTF-16 without a byte order mark was only a guess: as 8-bit text nothing is lost.
@@ -235,6 +246,7 @@ bool TPageSource::LoadFromFile(const QString& name, bool reloading)
 
     const bool hasBreaks = HasLineBreak(m_buffer.Utf8Text());
     if (before) {
+        ReadLoadedTextIn(before->Charset);
         ApplyPosition(*before, false);
         return true;
     }
@@ -246,9 +258,36 @@ bool TPageSource::LoadFromFile(const QString& name, bool reloading)
         history.SavePos());
     if (scheme)
         SetHighlighter(*scheme);
-    if (found)
+    if (found) {
+        ReadLoadedTextIn(record.Charset);
         ApplyPosition(record, !hasBreaks);
+    }
     return true;
+}
+
+// A charset is a way of reading 8-bit bytes: a file found to be UTF-8 or UTF-16 keeps the encoding
+// it was found in, and an 8-bit file stays 8-bit (a record of "UTF-8" or "UTF-16" is from a file
+// that was one then, and would make a plain save rewrite the bytes). The remembered reading is
+// part of the load: no undo step, not modified.
+void TPageSource::ReadLoadedTextIn(int charset)
+{
+    if (Encoding() != teAnsi || charset == Charset() || charset == cCharsetUTF8 ||
+        charset == cCharsetUTF16)
+        return;
+    const TCharsetState loaded = m_charset;
+    const TCharsetSwitch reading = m_charset.SetCharset(charset, m_buffer.Utf8Text());
+    if (reading.Refused || !reading.Text)
+        return;
+    try {
+        m_buffer.BeginLoad(reading.Text->size());
+        m_buffer.AppendLoad(*reading.Text);
+        m_buffer.EndLoad();
+        ++m_textVersion;
+    } catch (const std::length_error&) {
+        m_charset = loaded;
+    } catch (const std::bad_alloc&) {
+        m_charset = loaded;
+    }
 }
 
 THistoryRecord TPageSource::CurrentPosition() const
@@ -266,10 +305,6 @@ THistoryRecord TPageSource::CurrentPosition() const
 
 void TPageSource::ApplyPosition(const THistoryRecord& record, bool withLineBreaks)
 {
-    // A charset is a way of reading 8-bit bytes: a file found to be UTF-8 or UTF-16 keeps the
-    // encoding it was found in.
-    if (Encoding() == teAnsi && record.Charset != Charset())
-        SetCharset(record.Charset);
     SetCaretPosition(std::max(record.CaretX, 1), std::max(record.CaretY, 1));
     SetTopLine(std::max(record.TopLine, 1));
     const int scheme = GetHighlighters().IndexOfScheme(record.HighlighterName);
@@ -439,6 +474,23 @@ void TPageSource::SetHighlighted(bool on)
     m_highlighted = false;
 }
 
+TPageSource::TWriting TPageSource::Writing() const
+{
+    return {m_charset.Writing(), LineBreakStyle()};
+}
+
+void TPageSource::ApplyWriting(const TWriting& writing)
+{
+    m_charset.SetWriting(writing.Charset);
+    m_buffer.SetLineBreakStyle(writing.LineBreaks);
+}
+
+void TPageSource::AddWritingStep(const TWriting& before)
+{
+    m_writingSteps.push_back({before, Writing()});
+    m_buffer.AddUndoMark(int(m_writingSteps.size() - 1));
+}
+
 void TPageSource::SetCharset(int charset)
 {
     const int column = CaretColumn();
@@ -446,26 +498,102 @@ void TPageSource::SetCharset(int charset)
     const int top = TopLine();
     const qint64 start = SelStart();
     const qint64 end = SelEnd();
-    const TCharsetState before = m_charset;
-    const std::optional<QByteArray> text = m_charset.SetCharset(
-        charset, m_buffer.Utf8Text(), GetApplicationOptions().General().UTF8BOM());
-    if (!text)
-        return;
-    // Reading the bytes another way is no edit of them: a read-only page may do it too.
-    const bool readOnly = m_buffer.IsReadOnly();
-    m_recoding = true;
-    m_buffer.SetReadOnly(false);
-    const bool replaced = ReplaceWholeText(*text);
-    m_buffer.SetReadOnly(readOnly);
-    m_recoding = false;
-    if (!replaced) {
-        // The text stays as it was, so the page must keep the charset it is written in.
-        m_charset = before;
+    const TCharsetState state = m_charset;
+    const TWriting before = Writing();
+    const QByteArrayView current = m_buffer.Utf8Text();
+    const TCharsetSwitch reading =
+        m_charset.SetCharset(charset, current, GetApplicationOptions().General().UTF8BOM());
+    if (reading.Refused) {
+        const QString reason =
+            IsCharsetReadable(charset)
+                ? QStringLiteral("The text cannot be read as \"%1\" without changing its bytes.")
+                : QStringLiteral("This system has no converter for the charset \"%1\".");
+        ShowMessageBox(
+            QStringLiteral("Warning"),
+            reason.arg(CharsetCaption(charset)) +
+                QStringLiteral("\nThe page stays in \"%1\".").arg(CharsetCaption(Charset())),
+            MB_ICONWARNING | MB_OK);
         return;
     }
+    const bool newText = reading.Text && *reading.Text != current;
+    if (!newText && Writing() == before)
+        return;
+    // The switch is one undo step: undoing it brings back the text and the charset together.
+    m_buffer.BeginUndoBlock();
+    if (newText) {
+        // Reading the bytes another way is no edit of them: a read-only page may do it too.
+        const bool readOnly = m_buffer.IsReadOnly();
+        m_recoding = true;
+        m_buffer.SetReadOnly(false);
+        const bool replaced = ReplaceWholeText(*reading.Text);
+        m_buffer.SetReadOnly(readOnly);
+        m_recoding = false;
+        if (!replaced) {
+            // The text stays as it was, so the page must keep the charset it is written in.
+            m_buffer.EndUndoBlock();
+            m_charset = state;
+            return;
+        }
+    }
+    AddWritingStep(before);
+    m_buffer.EndUndoBlock();
+    UpdateCaption();
+    if (!newText)
+        return;
     SetCaretPosition(column, line);
     SetTopLine(top);
     m_buffer.SetSelection(start, end);
+}
+
+void TPageSource::ChangeLineBreakStyle(TLineBreakStyle style)
+{
+    if (m_buffer.IsReadOnly())
+        return;
+    const TWriting before = Writing();
+    if (before.LineBreaks == style && !HasLineBreaksOtherThan(m_buffer.Utf8Text(), style))
+        return;
+    m_buffer.BeginUndoBlock();
+    try {
+        m_buffer.ConvertLineBreaks(style);
+    } catch (const std::length_error&) {
+        m_buffer.EndUndoBlock();
+        m_buffer.SetLineBreakStyle(before.LineBreaks);
+        ShowMessageBox(
+            ErrorCaption(),
+            QStringLiteral("The text is too large for the editor; it was left unchanged."),
+            MB_OK | MB_ICONERROR);
+        return;
+    }
+    AddWritingStep(before);
+    m_buffer.EndUndoBlock();
+    UpdateCaption();
+}
+
+qint64 TPageSource::SavedSize() const
+{
+    const TCharsetWriting writing = m_charset.Writing();
+    switch (writing.Encoding) {
+    case teUTF16LE:
+    case teUTF16BE:
+        return m_buffer.Utf16Length() * 2 + (writing.Bom ? 2 : 0);
+    case teUTF8:
+        return m_buffer.Utf8Length() + (writing.Bom ? 3 : 0);
+    case teAnsi:
+        break;
+    }
+    // A byte a character, except where characters take more than one: there the text must be
+    // encoded, once for each change of it.
+    const int byteCharset = writing.Charset == cCharsetUTF16 ? cCharsetWindows : writing.Charset;
+    if (byteCharset == cCharsetUTF8)
+        return m_buffer.Utf8Length();
+    if (CharsetTable(byteCharset))
+        return m_buffer.CharacterCount();
+    if (m_sizeVersion != m_textVersion || !(m_sizeWriting == writing)) {
+        m_size = EncodedLength(m_buffer.Utf8Text(), teAnsi, byteCharset);
+        m_sizeVersion = m_textVersion;
+        m_sizeWriting = writing;
+    }
+    return m_size;
 }
 
 void TPageSource::SetCaretPosition(int column, int line)

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 struct THistoryRecord;
 
@@ -81,10 +82,20 @@ public:
     const TCharsetState& CharsetState() const { return m_charset; }
     TTextEncoding Encoding() const { return m_charset.Encoding(); }
     int Charset() const { return m_charset.Charset(); }
-    // Reads the page's bytes in charset n (0 to 10), keeping caret, top line and selection.
+    // Reads the page's bytes in a charset (an index of uCharsetIndex.h), keeping caret, top line
+    // and selection, as one undo step: undoing it brings back the text and the charset, encoding
+    // and byte order mark together. A charset that cannot read the bytes back unchanged is
+    // refused, and said so.
     void SetCharset(int charset);
     TLineBreakStyle LineBreakStyle() const { return m_buffer.LineBreakStyle(); }
+    // The style new line breaks are typed in; the text is not touched (a new page, the history).
     void SetLineBreakStyle(TLineBreakStyle style) { m_buffer.SetLineBreakStyle(style); }
+    // The line-break command: every break of the text becomes one of the style, and new ones
+    // follow it, as one undo step that brings the old style back when undone. Nothing on a
+    // read-only page.
+    void ChangeLineBreakStyle(TLineBreakStyle style);
+    // The number of bytes a save writes, byte order mark included.
+    qint64 SavedSize() const;
 
     int CaretColumn() const { return m_buffer.CaretColumn(); }
     int CaretLine() const { return m_buffer.CaretLine(); }
@@ -125,6 +136,22 @@ public:
     int LineCount() const;
 
 private:
+    // How the page writes its text; an undo step that changes it carries it before and after.
+    struct TWriting {
+        TCharsetWriting Charset;
+        TLineBreakStyle LineBreaks = lbUnix;
+        bool operator==(const TWriting&) const = default;
+    };
+    struct TWritingStep {
+        TWriting Before;
+        TWriting After;
+    };
+    TWriting Writing() const;
+    void ApplyWriting(const TWriting& writing);
+    // Records the change from before to now in the open undo block.
+    void AddWritingStep(const TWriting& before);
+    // After a load: the 8-bit text read in the charset a reload or the history names.
+    void ReadLoadedTextIn(int charset);
     // What a reload or a history record puts back.
     void ApplyPosition(const THistoryRecord& record, bool withLineBreaks);
     THistoryRecord CurrentPosition() const;
@@ -145,6 +172,13 @@ private:
     bool m_protected = false;
     // The text is being replaced by a charset switch: keep the snapshot.
     bool m_recoding = false;
+    // The undo marks' steps, by token; emptied by every load, as the undo history is.
+    std::vector<TWritingStep> m_writingSteps;
+    // Counts the changes of the text; the size of a multi-byte page is kept for one of them.
+    quint64 m_textVersion = 0;
+    mutable quint64 m_sizeVersion = ~quint64(0);
+    mutable TCharsetWriting m_sizeWriting;
+    mutable qint64 m_size = 0;
     QString m_saveError;
     QString m_loadNote;
     std::function<void()> m_onTextChanged;

@@ -1,5 +1,6 @@
 #include "options/uGeneralOptions.h"
 
+#include "platform/uProgramText.h"
 #include "shell/uConfig.h"
 
 TGeneralOptions::TGeneralOptions()
@@ -31,7 +32,8 @@ TOptionTable TGeneralOptions::Table()
         BoolOption(QStringLiteral("UseDefaultFolder"), m_useDefaultFolder, false),
         StringOption(QStringLiteral("DefaultFolder"), m_defaultFolder, QString()),
         BoolOption(QStringLiteral("WebValidator"), m_webValidator, true),
-        BoolOption(QStringLiteral("UTF8BOM"), m_utf8Bom, false),
+        // On a UTF-8 system a byte order mark breaks "#!" lines and many tools: none by default.
+        BoolOption(QStringLiteral("UTF8BOM"), m_utf8Bom, LocaleIsUTF8()),
         IntegerOption(QStringLiteral("IdxValidatorCSS"), m_idxValidatorCSS, 1).Range(0, 1),
         IntegerOption(QStringLiteral("IdxValidatorPHP"), m_idxValidatorPHP, 1).Range(0, 1),
         IntegerOption(QStringLiteral("IdxValidatorHTML"), m_idxValidatorHTML, 2).Range(0, 5),

@@ -58,6 +58,7 @@ public:
     bool WebValidator() const { return m_webValidator; }
     void SetWebValidator(bool value) { m_webValidator = value; }
     // True: UTF-8 files are written WITHOUT a byte-order mark (the stored name says otherwise).
+    // Defaults to true where the locale's encoding is UTF-8.
     bool UTF8BOM() const { return m_utf8Bom; }
     void SetUTF8BOM(bool value) { m_utf8Bom = value; }
 

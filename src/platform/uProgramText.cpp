@@ -4,14 +4,35 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <langinfo.h>
+
+namespace
+{
+int ForcedCodePage()
+{
+    bool ok = false;
+    const int number = qEnvironmentVariable("TESSARY_CODEPAGE").toInt(&ok);
+    return ok && number > 0 ? number : 0;
+}
+} // namespace
+
+bool WorkingCodePageForced()
+{
+    return ForcedCodePage() > 0;
+}
+
+bool LocaleIsUTF8()
+{
+    // The C library's view of LC_CTYPE, which the application object set from the environment.
+    const QByteArray codeset(nl_langinfo(CODESET));
+    return codeset.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+           codeset.compare("utf8", Qt::CaseInsensitive) == 0;
+}
 
 int WorkingCodePage()
 {
-    const QString forced = qEnvironmentVariable("TESSARY_CODEPAGE");
-    bool ok = false;
-    const int number = forced.toInt(&ok);
-    if (ok && number > 0)
-        return number;
+    if (const int forced = ForcedCodePage())
+        return forced;
     switch (QLocale().language()) {
     case QLocale::Russian:
     case QLocale::Ukrainian:

@@ -15,6 +15,10 @@ QString WorkingCodePageName();
 int WorkingCodePage();
 // The converter name of a code page number: "windows-1251", "IBM866", "Shift_JIS", ...
 QString CodePageName(int codePage);
+// Whether the environment variable TESSARY_CODEPAGE forces the working code page.
+bool WorkingCodePageForced();
+// Whether the locale's character encoding (LC_CTYPE) is UTF-8, as it is on most Linux systems.
+bool LocaleIsUTF8();
 
 // UTF-8 (a leading byte order mark dropped) when the bytes are valid UTF-8, else the working code
 // page.

@@ -56,7 +56,8 @@ TSourceEditor::TSourceEditor(QWidget* parent)
 
     Send(SCI_SETCODEPAGE, SC_CP_UTF8);
     Send(SCI_SETEOLMODE, SC_EOL_LF);
-    Send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTCHECK);
+    Send(SCI_SETMODEVENTMASK,
+         SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTCHECK | SC_MOD_CONTAINER);
     Send(SCI_SETIDLESTYLING, SC_IDLESTYLING_TOVISIBLE);
     Send(SCI_SETTABWIDTH, 8);
     Send(SCI_SETINDENT, 0);
@@ -66,18 +67,27 @@ TSourceEditor::TSourceEditor(QWidget* parent)
     Send(SCI_SETMARGINTYPEN, cBookmarkMargin, SC_MARGIN_SYMBOL);
     Send(SCI_SETMARGINMASKN, cBookmarkMargin, cBookmarkMask);
 
-    connect(
-        this, &QsciScintillaBase::SCN_MODIFIED, this,
-        [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
-            if (type & SC_MOD_INSERTCHECK) {
-                // The document's line index holds 32-bit positions.
-                const bool large = Send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_TEXT_LARGE;
-                if (!large && Length() + qint64(quint32(length)) > cMaxSmallTextBytes)
-                    SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
-                return;
-            }
-            NoteModification(type, position, text, length);
-        });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length, int, int, int, int,
+                   int token, int) {
+                if (type & SC_MOD_CONTAINER) {
+                    if (m_undoMark)
+                        m_undoMark(token, type & SC_PERFORMED_UNDO);
+                    // A step may hold nothing but marks: the page hears of it as of any change.
+                    if (!std::exchange(m_changePending, true))
+                        QMetaObject::invokeMethod(this, &TSourceEditor::FlushTextChanged,
+                                                  Qt::QueuedConnection);
+                    return;
+                }
+                if (type & SC_MOD_INSERTCHECK) {
+                    // The document's line index holds 32-bit positions.
+                    const bool large = Send(SCI_GETDOCUMENTOPTIONS) & SC_DOCUMENTOPTION_TEXT_LARGE;
+                    if (!large && Length() + qint64(quint32(length)) > cMaxSmallTextBytes)
+                        SendScintilla(SCI_CHANGEINSERTION, 0UL, "");
+                    return;
+                }
+                NoteModification(type, position, text, length);
+            });
     connect(this, &QsciScintillaBase::SCN_PAINTED, this, [this] {
         if (m_pendingTopLine > 0)
             QMetaObject::invokeMethod(
@@ -374,6 +384,17 @@ void TSourceEditor::EndUndoBlock()
     Send(SCI_ENDUNDOACTION);
 }
 
+void TSourceEditor::AddUndoMark(int token)
+{
+    // Not coalesced: typing after the mark is a step of its own.
+    Send(SCI_ADDUNDOACTION, static_cast<unsigned long>(token), 0);
+}
+
+void TSourceEditor::SetUndoMarkHandler(TUndoMarkHandler handler)
+{
+    m_undoMark = std::move(handler);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Selection and caret
 
@@ -585,6 +606,21 @@ void TSourceEditor::SetLineBreakStyle(TLineBreakStyle style)
 {
     const long mode = style == lbDos ? SC_EOL_CRLF : style == lbMac ? SC_EOL_CR : SC_EOL_LF;
     Send(SCI_SETEOLMODE, mode);
+}
+
+void TSourceEditor::ConvertLineBreaks(TLineBreakStyle style)
+{
+    SetLineBreakStyle(style);
+    if (IsReadOnly())
+        return;
+    // Scintilla converts break by break, so bookmarks and folds stay on their lines; a CR LF
+    // that becomes LF takes one byte less, which the room check allows for.
+    if (style == lbDos)
+        CheckRoomFor(0, LineCount());
+    Send(SCI_BEGINUNDOACTION);
+    Send(SCI_CONVERTEOLS, Send(SCI_GETEOLMODE));
+    Send(SCI_ENDUNDOACTION);
+    FlushTextChanged();
 }
 
 // Bookmarks mark lines: the column of SetBookmark is not kept.

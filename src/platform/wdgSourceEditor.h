@@ -75,6 +75,8 @@ public:
     void Redo() override;
     void BeginUndoBlock() override;
     void EndUndoBlock() override;
+    void AddUndoMark(int token) override;
+    void SetUndoMarkHandler(TUndoMarkHandler handler) override;
     bool HasSelection() const override;
     QByteArray SelectedUtf8() const override;
     void ReplaceSelection(QByteArrayView utf8) override;
@@ -96,6 +98,7 @@ public:
     void SetColumnSelection(bool on) override;
     TLineBreakStyle LineBreakStyle() const override;
     void SetLineBreakStyle(TLineBreakStyle style) override;
+    void ConvertLineBreaks(TLineBreakStyle style) override;
     bool IsBookmarkSet(int number) const override;
     void SetBookmark(int number, int column, int line) override;
     void ClearBookmark(int number) override;
@@ -272,6 +275,7 @@ private:
     bool m_columnMode = false;
     bool m_changePending = false;
     std::function<void()> m_textChanged;
+    TUndoMarkHandler m_undoMark;
     // The edits since the last flush (see TextEdited).
     int m_editFirstLine = 0;
     int m_editLineCountBefore = 0;

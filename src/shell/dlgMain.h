@@ -25,6 +25,7 @@
 #include <span>
 
 class QItemSelectionModel;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -215,6 +216,9 @@ private:
     QMenu* AddRunTimeMenu(const char* name, const QString& title);
     void RebuildSchemeMenu();
     void UpdateRunTimeMenuChecks();
+    void ChooseCharset(int charset);
+    void FillMoreCharsetMenu();
+    void AddCharsetItem(QMenu* menu, QActionGroup* group, int charset);
     void TextWindowActivated(QMdiSubWindow* window);
     void ShowSchemeMenuAtScreenCorner();
     void ShowEditorMenu(const QPoint& globalPos);
@@ -226,6 +230,7 @@ private:
 
     QMenu* subMenuCS = nullptr;
     QMenu* subMenuCharset = nullptr;
+    QMenu* subMenuCharsetMore = nullptr; // a submenu of subMenuCharset
     QMenu* subMenuLine = nullptr;
     QMenu* subMenuTBM = nullptr;
     QMenu* subMenuGBM = nullptr;

@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -44,12 +45,16 @@ int CharsetItemOf(const TPageSource& page)
     }
 }
 
-// Checks the item whose data is value; every item is enabled only with a page.
-void CheckItem(const QMenu& menu, int value, bool withPage)
+// Checks the item whose data is value, in submenus too; every item is enabled only with a page
+// (and when enabled says so).
+void CheckItem(const QMenu& menu, int value, bool withPage, bool enabled = true)
 {
     for (QAction* item : menu.actions()) {
-        item->setEnabled(withPage);
-        item->setChecked(withPage && item->data().toInt() == value);
+        item->setEnabled(withPage && enabled);
+        if (item->menu())
+            CheckItem(*item->menu(), value, withPage, enabled);
+        else
+            item->setChecked(withPage && item->isCheckable() && item->data().toInt() == value);
     }
 }
 
@@ -82,13 +87,18 @@ void TMainDialog::CreateRunTimeMenus()
         item->setCheckable(true);
         item->setData(charset);
         charsets->addAction(item);
-        connect(item, &QAction::triggered, this, [this, charset] {
-            if (TFormSource* form = ActiveSourceForm())
-                form->Page().SetCharset(charset);
-            UpdateRunTimeMenuChecks();
-            UpdateStatusBar();
-        });
+        connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
     }
+    // The code pages beyond the eleven; their items are made when the menu is first shown, so
+    // that no converter is opened at start-up.
+    subMenuCharset->addSeparator();
+    subMenuCharsetMore = new QMenu(QStringLiteral("&More"), subMenuCharset);
+    subMenuCharsetMore->setObjectName(QStringLiteral("subMenuCharsetMore"));
+    subMenuCharset->addMenu(subMenuCharsetMore);
+    connect(subMenuCharsetMore, &QMenu::aboutToShow, this, [this] {
+        FillMoreCharsetMenu();
+        UpdateRunTimeMenuChecks();
+    });
 
     subMenuLine = AddRunTimeMenu("subMenuLine", QStringLiteral("&Linebreak"));
     QActionGroup* lineBreaks = ExclusiveGroup(subMenuLine);
@@ -99,7 +109,7 @@ void TMainDialog::CreateRunTimeMenus()
         lineBreaks->addAction(item);
         connect(item, &QAction::triggered, this, [this, style] {
             if (TFormSource* form = ActiveSourceForm())
-                form->Page().SetLineBreakStyle(style);
+                form->Page().ChangeLineBreakStyle(style);
             UpdateRunTimeMenuChecks();
             UpdateStatusBar();
         });
@@ -155,6 +165,49 @@ void TMainDialog::CreateRunTimeMenus()
     connect(mdiArea, &QMdiArea::subWindowActivated, this, &TMainDialog::TextWindowActivated);
 }
 
+void TMainDialog::ChooseCharset(int charset)
+{
+    if (TFormSource* form = ActiveSourceForm())
+        form->Page().SetCharset(charset);
+    UpdateRunTimeMenuChecks();
+    UpdateStatusBar();
+}
+
+// One item for each More charset the system can convert: a family of more than two in a submenu
+// of its own (a flat list would not fit a screen), the others after them.
+void TMainDialog::FillMoreCharsetMenu()
+{
+    if (!subMenuCharsetMore->isEmpty())
+        return;
+    QMap<int, QList<int>> families;
+    for (const int charset : AvailableMoreCharsets())
+        families[MoreCharset(charset)->Family].append(charset);
+    QActionGroup* group = ExclusiveGroup(subMenuCharsetMore);
+    QList<int> alone;
+    for (auto it = families.cbegin(); it != families.cend(); ++it) {
+        if (it->size() <= 2) {
+            alone += *it;
+            continue;
+        }
+        QMenu* menu = subMenuCharsetMore->addMenu(MoreCharsetFamilyCaption(it.key()));
+        for (const int charset : *it)
+            AddCharsetItem(menu, group, charset);
+    }
+    if (!alone.isEmpty() && !subMenuCharsetMore->isEmpty())
+        subMenuCharsetMore->addSeparator();
+    for (const int charset : alone)
+        AddCharsetItem(subMenuCharsetMore, group, charset);
+}
+
+void TMainDialog::AddCharsetItem(QMenu* menu, QActionGroup* group, int charset)
+{
+    QAction* item = menu->addAction(CharsetCaption(charset));
+    item->setCheckable(true);
+    item->setData(charset);
+    group->addAction(item);
+    connect(item, &QAction::triggered, this, [this, charset] { ChooseCharset(charset); });
+}
+
 // One item for each scheme of the catalogue, by position; made again only when the catalogue
 // differs from the items.
 void TMainDialog::RebuildSchemeMenu()
@@ -190,7 +243,10 @@ void TMainDialog::UpdateRunTimeMenuChecks()
     const TPageSource* page = form ? &form->Page() : nullptr;
     CheckItem(*subMenuCS, page ? page->HighlighterIndex() : -1, page);
     CheckItem(*subMenuCharset, page ? CharsetItemOf(*page) : -1, page);
-    CheckItem(*subMenuLine, page ? int(page->LineBreakStyle()) : -1, page);
+    CheckItem(*subMenuCharsetMore, page ? CharsetItemOf(*page) : -1, page);
+    // Converting the line breaks is an edit: not on a read-only page.
+    CheckItem(*subMenuLine, page ? int(page->LineBreakStyle()) : -1, page,
+              page && !page->GetReadOnly());
 }
 
 void TMainDialog::TextWindowActivated(QMdiSubWindow* window)

@@ -1,5 +1,6 @@
 #include "shell/uHistory.h"
 
+#include "documents/uCharsetIndex.h"
 #include "platform/uProgramText.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
@@ -14,7 +15,6 @@ namespace
 
 const QChar cFieldSeparator = QLatin1Char('*');
 constexpr int cFieldCount = 7;
-constexpr int cMaxCharset = 10;
 constexpr int cMaxLineBreakStyle = 2;
 
 bool HasLineBreak(const QString& text)
@@ -182,7 +182,7 @@ bool THistory::RestorePosition(const QString& fileName, THistoryRecord& out) con
     out.CaretY = ReadField(fields[2], INT_MAX);
     out.TopLine = ReadField(fields[3], INT_MAX);
     out.HighlighterName = fields[4];
-    out.Charset = ReadField(fields[5], cMaxCharset);
+    out.Charset = ReadField(fields[5], CharsetIndexEnd() - 1);
     out.LineBreakStyle = ReadField(fields[6], cMaxLineBreakStyle);
     return true;
 }

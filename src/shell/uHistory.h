@@ -18,7 +18,7 @@ struct THistoryRecord {
     int CaretY = 0;          // caret line, 1-based
     int TopLine = 0;         // first visible line
     QString HighlighterName; // scheme name; the caller maps it to a scheme (none when unknown)
-    int Charset = 0;         // charset index 0 to 10
+    int Charset = 0;         // charset index (uCharsetIndex.h)
     int LineBreakStyle = 0;  // 0 DOS, 1 Unix, 2 Mac
 };
 

@@ -27,16 +27,7 @@ QString SizePanelText(qint64 bytes)
 
 qint64 PageSizeBytes(const TPageSource& page)
 {
-    // Every caret move asks: the buffer keeps these counts, so nothing walks the text.
-    switch (page.Encoding()) {
-    case teUTF16LE:
-    case teUTF16BE:
-        return page.Buffer().Utf16Length() * 2;
-    case teUTF8:
-        return page.Buffer().Utf8Length();
-    default:
-        return page.Buffer().CharacterCount(); // one byte a character in an 8-bit charset
-    }
+    return page.SavedSize();
 }
 
 QString PageCharsetCaption(const TPageSource& page)

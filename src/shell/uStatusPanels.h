@@ -29,8 +29,8 @@ QString CaretPanelText(int line, int column);
 QString InsertModePanelText(bool overwrite);
 // Two leading blanks and the locale's thousands separators: "  12,345 bytes".
 QString SizePanelText(qint64 bytes);
-// What the page's text takes in its own encoding: its UTF-8 length, or two bytes per UTF-16 code
-// unit on a UTF-16 page.
+// The bytes a save of the page writes, byte order mark included. Every caret move asks: only a
+// page in a multi-byte charset encodes its text for it, once for each change.
 qint64 PageSizeBytes(const TPageSource& page);
 // The charset caption: 9 "UTF-8" and 10 "UTF-16" for those encodings, else the page's charset.
 QString PageCharsetCaption(const TPageSource& page);

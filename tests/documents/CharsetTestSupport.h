@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringEncoder>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 
@@ -36,6 +37,29 @@ private:
     const char* m_name;
     bool m_had;
     QByteArray m_old;
+};
+
+// The locale's character encoding for one test, with the working code page left to the locale
+// (not forced): UTF-8 ("C.UTF-8", which every system has) or not ("C", plain ASCII).
+class TLocaleCodeset
+{
+public:
+    explicit TLocaleCodeset(bool utf8)
+        : m_codePage("TESSARY_CODEPAGE", QByteArray())
+        , m_old(std::setlocale(LC_CTYPE, nullptr))
+    {
+        m_ok = std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C") != nullptr;
+    }
+    ~TLocaleCodeset() { std::setlocale(LC_CTYPE, m_old.c_str()); }
+    TLocaleCodeset(const TLocaleCodeset&) = delete;
+    TLocaleCodeset& operator=(const TLocaleCodeset&) = delete;
+    // False when the system does not have the locale asked for.
+    bool Ok() const { return m_ok; }
+
+private:
+    TEnvOverride m_codePage;
+    std::string m_old;
+    bool m_ok = false;
 };
 
 // The working code page and the OEM code page for one test.

@@ -25,8 +25,10 @@ protected:
     }
     void Switch(int charset)
     {
-        if (const auto text = m_state.SetCharset(charset, m_text))
-            m_text = *text;
+        const TCharsetSwitch result = m_state.SetCharset(charset, m_text);
+        EXPECT_FALSE(result.Refused) << charset;
+        if (result.Text)
+            m_text = *result.Text;
     }
 };
 
@@ -123,7 +125,7 @@ TEST_F(CharsetStateTest, BackInTheFirstCharsetTheFileIsWrittenAsItWasRead)
         m_text = "\xD0\xB6 ok\n";
         m_state.SetLoaded(c.encoding, c.charset, c.bom);
         for (const int charset : {0, 2, c.charset}) {
-            if (const auto text = m_state.SetCharset(charset, m_text, c.utf8WithoutBom))
+            if (const auto text = m_state.SetCharset(charset, m_text, c.utf8WithoutBom).Text)
                 m_text = *text;
         }
         EXPECT_EQ(m_text, "\xD0\xB6 ok\n");
@@ -153,10 +155,10 @@ TEST_F(CharsetStateTest, EncodingFollowsTheCharsetsThatNameOne)
     // A UTF-16 big-endian file whose history restores "UTF-16" stays big-endian, and an unedited
     // UTF-8 file without BOM keeps having none.
     m_state.SetLoaded(teUTF16BE, cCharsetUTF16, true);
-    EXPECT_FALSE(m_state.SetCharset(10, m_text).has_value());
+    EXPECT_FALSE(m_state.SetCharset(10, m_text).Text.has_value());
     EXPECT_EQ(m_state.Encoding(), teUTF16BE);
     m_state.SetLoaded(teUTF8, cCharsetUTF8, false);
-    EXPECT_FALSE(m_state.SetCharset(9, m_text).has_value());
+    EXPECT_FALSE(m_state.SetCharset(9, m_text).Text.has_value());
     EXPECT_FALSE(m_state.Bom());
 }
 
@@ -173,11 +175,62 @@ TEST_F(CharsetStateTest, UTF8PageReadAsWindowsAndBack)
 TEST_F(CharsetStateTest, EmptyTextOnlyChangesTheCharset)
 {
     m_text.clear();
-    EXPECT_FALSE(m_state.SetCharset(2, m_text).has_value());
+    EXPECT_FALSE(m_state.SetCharset(2, m_text).Text.has_value());
     EXPECT_EQ(m_state.Charset(), 2);
-    EXPECT_FALSE(m_state.SetCharset(2, "x").has_value()) << "same charset: nothing to do";
-    EXPECT_FALSE(m_state.SetCharset(11, "x").has_value());
+    EXPECT_FALSE(m_state.SetCharset(2, "x").Text.has_value()) << "same charset: nothing to do";
+    const TCharsetSwitch outside = m_state.SetCharset(CharsetIndexEnd(), "x");
+    EXPECT_TRUE(outside.Refused) << "a number outside the index names no charset";
+    EXPECT_FALSE(outside.Text.has_value());
     EXPECT_EQ(m_state.Charset(), 2);
+}
+
+// The More charsets are code pages of their own: choosing one makes the page 8-bit in it, and
+// the bytes it reads are the page's bytes, whatever they were read as before.
+TEST_F(CharsetStateTest, AMoreCharsetMakesThePage8BitAndReadsTheSameBytes)
+{
+    constexpr int cWindows1251 = 12;
+    ASSERT_EQ(CharsetCaption(cWindows1251), "Windows-1251");
+    TCodePages western{1252, 850};
+    const QByteArray russian = "\xCF\xF0\xE8\xE2\xE5\xF2\r\n"; // "Privet" in 1251
+    m_text = DecodeText(russian, teAnsi, 0).text;
+    m_state.SetLoaded(teAnsi, cCharsetWindows, false);
+    Switch(cWindows1251);
+    EXPECT_EQ(QString::fromUtf8(m_text), QString::fromUtf8("Привет\r\n"));
+    EXPECT_EQ(m_state.Writing(), (TCharsetWriting{teAnsi, cWindows1251, false}));
+    EXPECT_EQ(EncodeText(m_text, teAnsi, cWindows1251).bytes, russian);
+
+    m_text = "\xD0\xB6 ok\n"; // UTF-8 read as 1251 and back
+    m_state.SetLoaded(teUTF8, cCharsetUTF8, true);
+    Switch(cWindows1251);
+    EXPECT_EQ(m_state.Writing(), (TCharsetWriting{teAnsi, cWindows1251, false}));
+    EXPECT_EQ(EncodeText(m_text, teAnsi, cWindows1251).bytes, "\xD0\xB6 ok\n");
+    Switch(cCharsetUTF8);
+    EXPECT_EQ(m_text, "\xD0\xB6 ok\n");
+    EXPECT_EQ(m_state.Writing(), (TCharsetWriting{teUTF8, cCharsetUTF8, true}));
+}
+
+// A reading that would not give the bytes back is refused and changes nothing: here a GB18030
+// sequence of the very private character that stands for a lone byte in that charset.
+TEST_F(CharsetStateTest, AReadingThatCannotGiveTheBytesBackIsRefused)
+{
+    int gb18030 = -1;
+    for (int charset = cCharsetMoreFirst; charset < CharsetIndexEnd(); ++charset)
+        if (CharsetCaption(charset) == "GB18030")
+            gb18030 = charset;
+    ASSERT_TRUE(IsCharsetAvailable(gb18030));
+    const TDecodedText lone = DecodeText("\xFF", teAnsi, gb18030);
+    ASSERT_TRUE(lone.lossless);
+    const QByteArray sequence = EncodeAs(QString::fromUtf8(lone.text), "GB18030");
+    ASSERT_EQ(sequence.size(), 4) << "the private character has a four-byte sequence";
+
+    const QByteArray bytes = "ok " + sequence + "\xFF";
+    m_text = DecodeText(bytes, teAnsi, 0).text;
+    m_state.SetLoaded(teAnsi, cCharsetWindows, false);
+    const TCharsetSwitch result = m_state.SetCharset(gb18030, m_text);
+    EXPECT_TRUE(result.Refused);
+    EXPECT_FALSE(result.Text.has_value());
+    EXPECT_EQ(m_state.Writing(), (TCharsetWriting{teAnsi, cCharsetWindows, false}));
+    EXPECT_TRUE(m_state.CharsetSnapshot().isEmpty());
 }
 
 } // namespace

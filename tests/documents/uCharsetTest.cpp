@@ -1,4 +1,5 @@
 #include "documents/uCharset.h"
+#include "platform/uProgramText.h"
 
 #include "CharsetTestSupport.h"
 #include "support/TestSupport.h"
@@ -207,12 +208,70 @@ TEST(FileKindTest, DetectFileEncodingTakesBomlessUTF16)
     const QByteArray utf8 = "\xEF\xBB\xBFtext";
     EXPECT_EQ(DetectFileEncoding(utf8, utf8.size()).encoding, teUTF8);
     EXPECT_TRUE(DetectFileEncoding(utf8, utf8.size()).bom);
-    EXPECT_EQ(DetectFileEncoding("plain", 5).encoding, teAnsi);
+    EXPECT_EQ(DetectFileEncoding("plain", 5, false).encoding, teAnsi);
     // CJK text without a byte order mark is UTF-16 only on weak evidence: it opens as text, but
     // loads as 8-bit, which loses nothing.
     const QByteArray chinese = EncodeAs(ChineseSample(), "UTF-16LE");
     EXPECT_TRUE(IsUTF16Text(chinese.left(1024), chinese.size()));
-    EXPECT_EQ(DetectFileEncoding(chinese, chinese.size()).encoding, teAnsi);
+    EXPECT_EQ(DetectFileEncoding(chinese, chinese.size(), false).encoding, teAnsi);
+}
+
+// Where the system is UTF-8, a file whose examined bytes are well-formed UTF-8 is UTF-8 (without
+// a byte order mark); elsewhere it takes four multi-byte sequences.
+TEST(FileKindTest, ValidUTF8IsUTF8WhereTheSystemIsUTF8)
+{
+    const QByteArray e3 = "a\xC3\xA9 b\xC3\xA9 c\xC3\xA9 d";
+    const QByteArray cutByWindow = QByteArray(cDetectWindow - 1, 'a') + "\xC3\xA9 rest";
+    const QByteArray badAfterWindow = QByteArray(cDetectWindow, 'a') + "\xE9";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        TTextEncoding utf8System;
+        TTextEncoding otherSystem;
+    } cases[] = {
+        {"one copyright sign", "# \xC2\xA9 2024 Tessary\nprint('hi')\n", teUTF8, teAnsi},
+        {"three sequences", e3, teUTF8, teAnsi},
+        {"four sequences and a byte more", Repeat("\xC3\xA9", 4) + "x", teUTF8, teUTF8},
+        {"pure ASCII", "plain text\r\n", teUTF8, teAnsi},
+        {"a single byte", "a", teUTF8, teAnsi},
+        {"empty", "", teUTF8, teAnsi},
+        {"Windows-1252 cafe", "caf\xE9\n", teAnsi, teAnsi},
+        {"a sequence cut off by the end of the file", "abc\xC3", teAnsi, teAnsi},
+        {"an overlong form", "a\xC0\xAF", teAnsi, teAnsi},
+        {"a surrogate", "a\xED\xA0\x80", teAnsi, teAnsi},
+        {"a sequence cut off by the end of the examined bytes", cutByWindow, teUTF8, teAnsi},
+        {"a bad byte after the examined bytes", badAfterWindow, teUTF8, teAnsi},
+        {"UTF-16 without a byte order mark", EncodeAs(EnglishSample(), "UTF-16LE"), teUTF16LE,
+         teUTF16LE},
+    };
+    for (const auto& c : cases) {
+        const QByteArrayView head =
+            QByteArrayView(c.bytes).first(qMin(c.bytes.size(), cDetectWindow));
+        const TDetectedEncoding onUtf8 = DetectFileEncoding(head, c.bytes.size(), true);
+        EXPECT_EQ(onUtf8.encoding, c.utf8System) << c.name;
+        EXPECT_FALSE(onUtf8.bom) << c.name;
+        EXPECT_EQ(DetectFileEncoding(head, c.bytes.size(), false).encoding, c.otherSystem)
+            << c.name;
+    }
+}
+
+TEST(FileKindTest, TheLocaleDecidesUnlessTheWorkingCodePageIsForced)
+{
+    {
+        TLocaleCodeset utf8(true);
+        ASSERT_TRUE(utf8.Ok());
+        EXPECT_TRUE(LocaleIsUTF8());
+        EXPECT_TRUE(ValidUtf8OpensAsUtf8());
+        EXPECT_EQ(DetectFileEncoding("plain", 5).encoding, teUTF8);
+        TCodePages forced(1252, 850);
+        EXPECT_FALSE(ValidUtf8OpensAsUtf8());
+        EXPECT_EQ(DetectFileEncoding("plain", 5).encoding, teAnsi);
+    }
+    TLocaleCodeset ascii(false);
+    ASSERT_TRUE(ascii.Ok());
+    EXPECT_FALSE(LocaleIsUTF8());
+    EXPECT_FALSE(ValidUtf8OpensAsUtf8());
+    EXPECT_EQ(DetectFileEncoding("\xC2\xA9", 2).encoding, teAnsi);
 }
 
 TEST(LineBreakTest, StyleIsDetectedFromTheBreaksPresent)
@@ -258,6 +317,32 @@ TEST(LineBreakTest, ConvertFollowsTheThreeKinds)
             << c.text.toStdString() << " kind " << c.kind;
 }
 
+// The line-break command counts breaks as the editor shows them: LF CR is two.
+TEST(LineBreakTest, ConvertToAStyleMakesEveryBreakOneOfIt)
+{
+    const QByteArray mixed = "a\r\nb\nc\rd\n\re";
+    const struct {
+        QByteArray text;
+        TLineBreakStyle style;
+        QByteArray expected;
+    } cases[] = {
+        {mixed, lbDos, "a\r\nb\r\nc\r\nd\r\n\r\ne"},
+        {mixed, lbUnix, "a\nb\nc\nd\n\ne"},
+        {mixed, lbMac, "a\rb\rc\rd\r\re"},
+        {"last\n", lbDos, "last\r\n"},
+        {"\r\n\r\n", lbUnix, "\n\n"},
+        {"\xC3\xA9\r", lbDos, "\xC3\xA9\r\n"},
+        {"no breaks", lbMac, "no breaks"},
+        {"", lbDos, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.text.toStdString() + " to " + std::to_string(int(c.style));
+        EXPECT_EQ(ConvertLineBreaksTo(c.text, c.style), c.expected) << name;
+        EXPECT_EQ(HasLineBreaksOtherThan(c.text, c.style), c.text != c.expected) << name;
+        EXPECT_FALSE(HasLineBreaksOtherThan(c.expected, c.style)) << name;
+    }
+}
+
 TEST(CharsetCaptionTest, CaptionsInMenuOrder)
 {
     EXPECT_EQ(CharsetCaption(0), "Windows");
@@ -265,7 +350,10 @@ TEST(CharsetCaptionTest, CaptionsInMenuOrder)
     EXPECT_EQ(CharsetCaption(4), "ISO-8859-5 (Unix Cyr)");
     EXPECT_EQ(CharsetCaption(6), "Mac Central European");
     EXPECT_EQ(CharsetCaption(10), "UTF-16");
-    EXPECT_TRUE(CharsetCaption(11).isEmpty());
+    EXPECT_EQ(CharsetCaption(11), "Windows-1250");
+    EXPECT_EQ(CharsetCaption(12), "Windows-1251");
+    EXPECT_TRUE(CharsetCaption(CharsetIndexEnd()).isEmpty());
+    EXPECT_TRUE(CharsetCaption(-1).isEmpty());
     EXPECT_EQ(LineBreakStyleCaption(lbMac), "Mac");
 }
 

@@ -1,3 +1,4 @@
+#include "CharsetTestSupport.h"
 #include "documents/uChecksum.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
@@ -50,6 +51,9 @@ protected:
     }
 
     TMessageBoxRecorder m_boxes;
+    // The detection rules of 8-bit systems: a valid UTF-8 file without four multi-byte sequences
+    // opens as 8-bit text here.
+    TCodePages m_pages{1252, 850};
 };
 
 } // namespace
@@ -177,6 +181,7 @@ TEST_F(TPageSourceTest, UnrepresentableCharacterAsksForUtf8OrNothing)
     TPageSource& page = window.Page;
     page.SetCharset(0);
     page.InsertText(QStringLiteral("line 1\nkanji \u65E5\u672C\n"));
+    GetApplicationOptions().General().SetUTF8BOM(false); // the stored choice: with a BOM
 
     m_boxes.Answers = {IDCANCEL};
     EXPECT_FALSE(page.SaveToFile(path));

@@ -1,5 +1,6 @@
 // Load and Save of the option groups against the settings store.
 
+#include "documents/CharsetTestSupport.h"
 #include "options/uApplicationOptions.h"
 #include "shell/uConfig.h"
 #include "support/TestSupport.h"
@@ -205,6 +206,9 @@ void SaveAll(TApplicationOptions& o)
 class OptionGroupsTest : public TIsolatedTest
 {
 protected:
+    // The defaults of the table below are those of a system whose locale is not UTF-8.
+    TLocaleCodeset m_codeset{false};
+
     // A fresh container, as at the next start of the program.
     static TApplicationOptions& Restart()
     {
@@ -233,6 +237,19 @@ TEST_F(OptionGroupsTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(o.General().UserDataFolder(), ConfigFolder() + QStringLiteral("/bht/"));
     // Nothing was written by loading.
     EXPECT_FALSE(TRegistry().KeyExists(SettingsRoot()));
+}
+
+// On a UTF-8 system a new user's UTF-8 files get no byte order mark; a stored choice is kept.
+TEST_F(OptionGroupsTest, UTF8WithoutBomIsTheDefaultOnAUTF8System)
+{
+    TLocaleCodeset utf8(true);
+    ASSERT_TRUE(utf8.Ok());
+    EXPECT_TRUE(Restart().General().UTF8BOM());
+    Restart().General().Load();
+    EXPECT_TRUE(GetApplicationOptions().General().UTF8BOM()) << "nothing stored";
+    WriteRaw(QString(), [](TRegistry& reg) { reg.WriteBool(QStringLiteral("UTF8BOM"), false); });
+    Restart().General().Load();
+    EXPECT_FALSE(GetApplicationOptions().General().UTF8BOM()) << "the stored choice: with BOM";
 }
 
 TEST_F(OptionGroupsTest, SaveThenLoadRoundTripsEveryValueWithItsStoredType)

@@ -106,12 +106,13 @@ TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
     ExpectPanels(window, {"1 : 1", "Insert", "Text File", "Windows", "DOS", "  800 bytes"});
     EXPECT_TRUE(TitleIs(window, "ru.txt - Tessary")) << qPrintable(window.windowTitle());
 
-    // "big endian \u2713\nsecond\n\n": 21 UTF-16 units, and a byte order mark that is no text.
+    // "big endian \u2713\nsecond\n\n": 21 UTF-16 units and a byte order mark, which a save
+    // writes too.
     TPageEditor* wide = window.OpenFile(FixturePath(QStringLiteral("documents/utf16be.txt")));
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(window.ShownStatusPanels().Charset, QStringLiteral("UTF-16"));
     EXPECT_EQ(window.ShownStatusPanels().LineBreak, QStringLiteral("Unix"));
-    EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  42 bytes"));
+    EXPECT_EQ(window.ShownStatusPanels().Size, QStringLiteral("  44 bytes"));
     EXPECT_TRUE(TitleIs(window, "utf16be.txt - Tessary")) << qPrintable(window.windowTitle());
 
     // Coming back to the first page brings its panels back.

@@ -516,7 +516,9 @@ TEST_F(MainViewTest, MenuChecksFollowTheActivePageAndItemsChangeIt)
     for (const char* name :
          {"subMenuCS", "subMenuCharset", "subMenuLine", "subMenuTBM", "subMenuGBM"})
         EXPECT_NE(Menu(name), nullptr) << name;
-    EXPECT_EQ(Menu("subMenuCharset")->actions().size(), 11);
+    // The eleven, and the More submenu after a separator.
+    ASSERT_EQ(Menu("subMenuCharset")->actions().size(), 13);
+    EXPECT_EQ(Menu("subMenuCharset")->actions().at(12)->menu(), Menu("subMenuCharsetMore"));
 
     EXPECT_EQ(CheckedItem("subMenuCS"), QStringLiteral("C++ File"));
     EXPECT_EQ(CheckedItem("subMenuCharset"), QStringLiteral("UTF-8"));

@@ -200,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Record({}, 3, 4, 2, "", 5, 2)},
         TFieldCase{"StrayEmptyPiecesAreDropped", QStringLiteral("3*4**2*Java*5*2*"),
                    Record({}, 3, 4, 2, "Java", 5, 2)},
-        TFieldCase{"OutOfRangeReadsZero", QStringLiteral("-3*99999999999*2*Java*11*3"),
+        TFieldCase{"AMoreCharset", QStringLiteral("3*4*2*Java*57*1"),
+                   Record({}, 3, 4, 2, "Java", 57, 1)},
+        TFieldCase{"OutOfRangeReadsZero", QStringLiteral("-3*99999999999*2*Java*58*3"),
                    Record({}, 0, 0, 2, "Java", 0, 0)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
