@@ -1,27 +1,10 @@
 // Feeds arbitrary bytes to the job description reader: it must not crash or hang, and a job it
-// reads must write back to a description that reads to the same job.
+// reads must write back to a description that reads back to that same job.
 
 #include "search/uSearch.h"
 
 #include <cstdint>
 #include <cstdlib>
-
-namespace
-{
-
-bool SameJob(const TSearchJob& a, const TSearchJob& b)
-{
-    return a.FindText == b.FindText && a.ReplaceText == b.ReplaceText &&
-           a.DoReplace == b.DoReplace && a.MatchCase == b.MatchCase &&
-           a.WholeWords == b.WholeWords && a.RegExp == b.RegExp && a.Recurse == b.Recurse &&
-           a.FileFilter == b.FileFilter && a.DispLines == b.DispLines &&
-           a.MatchCount == b.MatchCount && a.CheckBinary == b.CheckBinary &&
-           a.SkipBinary == b.SkipBinary && a.ForceBakFiles == b.ForceBakFiles &&
-           a.Backup == b.Backup && a.EscapeSeq == b.EscapeSeq && a.Idle == b.Idle &&
-           a.Files == b.Files && a.Dirs == b.Dirs;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,10 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         carried = carried && plain(entry);
     if (!carried)
         return 0;
-    const TSearchJob again = ReadSearchJob(WriteSearchJob(job));
-    // Reading again turns ";" of the filter into ", " once more and may force the binary options:
-    // both are idempotent, so the second read must agree with the first.
-    if (!SameJob(ReadSearchJob(WriteSearchJob(again)), again))
+    // The reader's own changes (";" of the filter to ", ", the binary options of a replace job)
+    // are made by the first read already: the read-back must be the job that was written.
+    if (!(ReadSearchJob(WriteSearchJob(job)) == job))
         abort();
     return 0;
 }

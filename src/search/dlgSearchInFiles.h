@@ -75,6 +75,9 @@ public:
     QLabel* lDir = nullptr;
     QPushButton* btnCancel = nullptr;
 
+    // The job the worker runs once the dialog is first shown; it may be changed until then.
+    TSearchJob& Job() { return m_job; }
+
     // Set when the run has ended, finished or stopped.
     bool IsFinished() const { return m_finished; }
     bool WasStopped() const { return m_stopped; }

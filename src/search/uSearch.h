@@ -36,6 +36,7 @@ struct TSearchJob {
     int Idle = 0; // milliseconds before each file
     QStringList Files;
     QStringList Dirs;
+    bool operator==(const TSearchJob&) const = default;
 };
 
 // Reads a job description (UTF-8). Lines "key=value" under "[section]" headers; blank lines and

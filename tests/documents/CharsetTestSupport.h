@@ -7,6 +7,7 @@
 #include <QStringEncoder>
 #include <clocale>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <string>
 
 // Sets an environment variable for the lifetime of the object and restores it afterwards.
@@ -78,11 +79,20 @@ inline QByteArray Utf8(const char* text)
     return QByteArray(text);
 }
 
-// Text in an encoding the system converter knows ("UTF-16LE", "windows-1251", ...).
+// Text in an encoding the system converter knows ("UTF-16LE", "windows-1251", ...). A converter
+// the system lacks, or a character the encoding cannot hold, fails the test instead of giving
+// bytes that only look like a sample.
 inline QByteArray EncodeAs(const QString& text, const char* name)
 {
     QStringEncoder encoder(name);
-    return encoder.encode(text);
+    if (!encoder.isValid()) {
+        ADD_FAILURE() << "the system has no converter for " << name;
+        return {};
+    }
+    QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError())
+        ADD_FAILURE() << name << " cannot hold the sample text";
+    return bytes;
 }
 
 inline const QString& EnglishSample()

@@ -148,7 +148,7 @@ TEST_F(FormSourceBehaviourTest, ABigDocumentIsScannedInSlicesWithTheSameLevels)
     form.Editor().SetUtf8Text(text);
     UseScheme(form, "C++ File");
     EXPECT_TRUE(form.FoldScanPending()) << "a document above the slice size waits for idle time";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.FoldScanPending(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !form.FoldScanPending(); }));
     const std::vector<int> levels = Levels(form.Editor());
     ASSERT_EQ(levels.size(), whole.Levels().size());
     EXPECT_EQ(levels, whole.Levels());
@@ -166,7 +166,7 @@ TEST_F(FormSourceBehaviourTest, LevelsFarBelowAnEditFollowInIdleTime)
     editor.SetFlag(TEditorFlag::efCodeFolding, true);
     UseScheme(form, "C++ File");
     editor.SetUtf8Text(text);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.FoldScanPending(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !form.FoldScanPending(); }));
     const int last = editor.LineCount() - 2;
     ASSERT_EQ(editor.FoldLevel(last) & cFoldLevelNumberMask, cFoldLevelBase);
 
@@ -178,7 +178,7 @@ TEST_F(FormSourceBehaviourTest, LevelsFarBelowAnEditFollowInIdleTime)
     whole.Scan(text);
     EXPECT_EQ(editor.FoldLevel(2), whole.Level(2)) << "near the edit at once";
     EXPECT_TRUE(form.FoldScanPending());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.FoldScanPending(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return !form.FoldScanPending(); }));
     EXPECT_EQ(Levels(editor), whole.Levels());
     EXPECT_EQ(editor.FoldLevel(last) & cFoldLevelNumberMask, cFoldLevelBase + 1);
 
@@ -404,5 +404,6 @@ TEST_F(FormSourceBehaviourTest, PressingTheRulerSetsAndStoresTheRightEdge)
     EXPECT_EQ(ruler.Origin(), origin - 30);
     form.Editor().SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
     form.UpdateRuler();
-    form.grab().save(QStringLiteral("/tmp/hN.png"));
+    EXPECT_EQ(ruler.Origin(), origin) << "scrolled back, the columns are where they were";
+    EXPECT_EQ(ruler.ColumnX(40), x);
 }

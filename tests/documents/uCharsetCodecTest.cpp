@@ -87,9 +87,11 @@ TEST(ByteCharsetTest, UndefinedBytesTakeReservedCharacters)
         {1251, 0xE0, 0x0430}, {1253, 0xD2, 0xF7D2}, {1253, 0xFF, 0xF7FF}, {866, 0xA0, 0x0430},
         {437, 0x1A, 0x001A}, // ASCII, not the converter's graphic swap
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CodePageCharset(c.page)->Char(c.byte), c.expected)
-            << c.page << " " << int(c.byte);
+    for (const auto& c : cases) {
+        const TByteCharset* table = CodePageCharset(c.page);
+        ASSERT_NE(table, nullptr) << "the system has no converter for code page " << c.page;
+        EXPECT_EQ(table->Char(c.byte), c.expected) << c.page << " " << int(c.byte);
+    }
     EXPECT_EQ(CodePageCharset(1252)->Byte(U'中'), -1);
     EXPECT_EQ(CodePageCharset(1252)->Byte(U'😀'), -1);
 }
@@ -99,6 +101,7 @@ TEST(ByteCharsetTest, TableCharsetsAreBijectionsThatFollowTheirTables)
     for (int charset = 2; charset <= 8; ++charset)
         ExpectBijective(CharsetTable(charset), CharsetCaption(charset).toStdString());
     const TByteCharset* koi8 = CharsetTable(2);
+    ASSERT_NE(koi8, nullptr);
     EXPECT_EQ(koi8->Char(0xC1), u'а'); // through 1251 E0
     EXPECT_EQ(koi8->Char(0xA3), u'ё');
     // Bytes 98 and A8 both lead to 1251 98; the reverse table names A8, so 98 takes KOI8-R's
@@ -158,15 +161,20 @@ TEST(RecodeTest, ConvertsBytesBetweenCharsets)
 TEST(RecodeTest, SnapshotRuleBringsTheLoadedTextBack)
 {
     // The charset switch of the recoding command: the snapshot S taken in charset 0, then each
-    // switch to N shows Recode(S, N, 0).
+    // switch to N shows Recode(S, N, 0). "Привет Ёжик, ёлка!" in each charset, by hand from the
+    // code charts: KOI8-R and DOS (866) put the letters, Ё and ё elsewhere than 1251 does.
     const TCodePages pages(1251, 866);
+    const QByteArray windows = "\xCF\xF0\xE8\xE2\xE5\xF2 \xA8\xE6\xE8\xEA, \xB8\xEB\xEA\xE0!";
+    const QByteArray koi8 = "\xF0\xD2\xC9\xD7\xC5\xD4 \xB3\xD6\xC9\xCB, \xA3\xCC\xCB\xC1!";
+    const QByteArray dos = "\x8F\xE0\xA8\xA2\xA5\xE2 \xF0\xA6\xA8\xAA, \xF1\xAB\xAA\xA0!";
+    EXPECT_EQ(Recode(koi8, 2, 0), windows) << "a KOI8-R file shown as KOI8-R";
+    EXPECT_EQ(Recode(dos, 1, 0), windows) << "a DOS file shown as DOS";
+    EXPECT_EQ(Recode(windows, 0, 2), koi8);
+    EXPECT_EQ(Recode(windows, 0, 1), dos);
+
+    // Back to Windows shows the text as loaded, bytes no charset defines included.
     const QByteArray loaded = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xF2\xAA\x98";
-    const QByteArray koi8 = Recode(loaded, 2, 0);
-    const QByteArray dos = Recode(loaded, 1, 0);
-    EXPECT_NE(koi8, loaded);
-    EXPECT_NE(dos, loaded);
-    EXPECT_EQ(Recode(loaded, 0, 0), loaded)
-        << "KOI8-R, then DOS, then Windows shows the text as loaded";
+    EXPECT_EQ(Recode(loaded, 0, 0), loaded);
     // DOS from a charset-0 snapshot is the OEM-to-ANSI conversion, not the DOS table.
     EXPECT_EQ(Recode("\xF2", 1, 0), "\xAA");
     EXPECT_EQ(RecodeTableToWorking(1, 0xF2), 0xF2);

@@ -188,19 +188,19 @@ TEST_F(TFileWriterTest, FailuresLeaveTheOldFileAndSayWhy)
     struct TCase {
         const char* name;
         const char* target;
-        const char* reason;
+        int reason;
     };
     const TCase cases[] = {
-        {"folder vanished", "gone/a.txt", "No such file or directory"},
-        {"path blocked by a file", "blocker/a.txt", "Not a directory"},
-        {"target is a folder", "dir.txt", "Is a directory"},
+        {"folder vanished", "gone/a.txt", ENOENT},
+        {"path blocked by a file", "blocker/a.txt", ENOTDIR},
+        {"target is a folder", "dir.txt", EISDIR},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         const QString target = TestFolder() + QLatin1Char('/') + QLatin1String(c.target);
         QString error;
         EXPECT_FALSE(WriteFileSafely(target, "new", &error));
-        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error;
+        EXPECT_TRUE(error.contains(SystemMessage(c.reason))) << error;
         EXPECT_TRUE(error.contains(TestFolder())) << error;
     }
     EXPECT_EQ(ReadFile(TestFolder() + QStringLiteral("/blocker")),
@@ -227,7 +227,7 @@ TEST_F(TFileWriterTest, WriteFailingMidwayLeavesTheOldFileWhole)
 
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.startsWith(QStringLiteral("Cannot write"))) << error;
-    EXPECT_TRUE(error.contains(QStringLiteral("File too large"))) << error;
+    EXPECT_TRUE(error.contains(SystemMessage(EFBIG))) << error;
     EXPECT_EQ(ReadFile(target), old);
     EXPECT_EQ(Listing(TestFolder()), QStringList{QStringLiteral("a.txt")});
 }
@@ -285,7 +285,7 @@ TEST_F(TFileWriterTest, BackupCopyTakesBytesAndPermissionsAndLeavesTheSource)
     EXPECT_EQ(StatOf(source).st_ino, inode);
 
     EXPECT_FALSE(MakeBackupCopy(TestFolder() + QStringLiteral("/missing"), backup, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("No such file"))) << error;
+    EXPECT_TRUE(error.contains(SystemMessage(ENOENT))) << error;
 }
 
 // A save killed at random moments leaves the target whole: old or new, never a mixture or a

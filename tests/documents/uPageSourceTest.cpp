@@ -268,7 +268,7 @@ TEST_F(TPageSourceTest, FailedSaveKeepsTheOldFileAndThePageModifiedAndSaysWhy)
 
     // A file in the way of the folder.
     EXPECT_FALSE(page.SaveToFile(TestFolder() + QStringLiteral("/blocker/a.txt")));
-    EXPECT_TRUE(page.SaveError().contains(QStringLiteral("Not a directory"))) << page.SaveError();
+    EXPECT_TRUE(page.SaveError().contains(SystemMessage(ENOTDIR))) << page.SaveError();
     ASSERT_EQ(m_boxes.Boxes.size(), 1);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, QStringLiteral("Error"));
     EXPECT_TRUE(m_boxes.Boxes[0].Text.contains(page.SaveError())) << m_boxes.Boxes[0].Text;
@@ -287,13 +287,13 @@ TEST_F(TPageSourceTest, FailedSaveKeepsTheOldFileAndThePageModifiedAndSaysWhy)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved1);
-    EXPECT_TRUE(page.SaveError().contains(QStringLiteral("File too large"))) << page.SaveError();
+    EXPECT_TRUE(page.SaveError().contains(SystemMessage(EFBIG))) << page.SaveError();
     EXPECT_EQ(ReadFile(path), "old\n");
 
     // The folder vanished.
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_FALSE(page.Save());
-    EXPECT_TRUE(page.SaveError().contains(QStringLiteral("No such file"))) << page.SaveError();
+    EXPECT_TRUE(page.SaveError().contains(SystemMessage(ENOENT))) << page.SaveError();
 
     EXPECT_TRUE(page.GetModified());
     EXPECT_EQ(page.Caption(), QStringLiteral("*a.txt"));

@@ -135,7 +135,7 @@ TEST_F(HexOptionsDialogTest, ThePageShowsTheGroupUnderItsLabels)
     EXPECT_EQ(page.eBytesPerColumn->text(), QStringLiteral("3"));
 
     dialog.open();
-    dialog.grab().save(QStringLiteral("/tmp/hexoptions-settings.png"));
+    Screenshot(dialog, QStringLiteral("hexoptions-settings"));
 }
 
 TEST_F(HexOptionsDialogTest, OkWritesEveryControlIntoTheGroup)

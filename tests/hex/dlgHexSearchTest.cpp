@@ -63,6 +63,7 @@ TEST_F(HexSearchDialogTest, FindIsFilledFromTheGroupAndOkStoresItBackWithoutGrow
     EXPECT_EQ(dialog.cbSearchText->currentText(), QStringLiteral("cafe"));
 
     dialog.open();
+    Screenshot(dialog, QStringLiteral("hexsearch-find"));
     dialog.cbSearchText->lineEdit()->clear();
     QTest::keyClicks(dialog.cbSearchText, QStringLiteral("babe"));
     QTest::keyClick(dialog.cbSearchCaseSensitive, Qt::Key_Space);
@@ -124,17 +125,14 @@ TEST_F(HexSearchDialogTest, ReplaceCarriesBothTextsAndEachFooterButtonItsResult)
         EXPECT_EQ(stored.ReplaceTextHistory(), QStringLiteral("CD\r\nEF"));
     }
 
+    // Escape closes the dialog as a cancel: neither of the results that go on to replace.
     TDialogHexTextReplace dialog;
     dialog.LoadFrom(options);
     dialog.open();
+    Screenshot(dialog, QStringLiteral("hexsearch-replace"));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_NE(dialog.result(), cResultOk);
     EXPECT_NE(dialog.result(), cResultReplaceAll);
-    dialog.grab().save(QStringLiteral("/tmp/hexoptions-replace.png"));
-    TDialogHexTextSearch find;
-    find.LoadFrom(options);
-    find.open();
-    find.grab().save(QStringLiteral("/tmp/hexoptions-find.png"));
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QMainWindow>
 #include <QScopeGuard>
@@ -499,14 +500,19 @@ TEST_F(HexEditorTest, OffsetStylesAndTheFontSetTheGrid)
     EXPECT_EQ(Editor->HexFont().Name, QStringLiteral("Courier New"));
 }
 
-// What is painted is what CellLook says, and the caret inverts its cell; the picture is kept for
-// review (TESSARY_HEX_SCREENSHOT names a copy to write).
+// What is painted is what CellLook says, and the caret inverts its cell. The face is pinned to
+// one the test machine has (fonts-dejavu-core), so that no glyph of a fallback face reaches the
+// corners the colours are read at.
 TEST_F(HexEditorTest, ThePaintedGridShowsTheCellsAndTheCaret)
 {
-    QByteArray bytes = ReadFile(QStringLiteral("/usr/bin/ls")).left(4096);
-    if (bytes.size() < 4096)
-        bytes = ReadFile(FixturePath(QStringLiteral("documents/binary100.bin"))).repeated(41);
-    Load(Doc(), bytes.left(4096));
+    const QString face = QStringLiteral("DejaVu Sans Mono");
+    ASSERT_EQ(QFontInfo(QFont(face)).family(), face) << "the font package is missing";
+    TFontSpec font = Editor->HexFont();
+    font.Name = face;
+    Editor->SetHexFont(font);
+    const QByteArray fixture = ReadFile(FixturePath(QStringLiteral("documents/binary100.bin")));
+    ASSERT_EQ(fixture.size(), 100);
+    Load(Doc(), fixture.repeated(41).left(4096));
     Editor->resize(900, 500);
     QApplication::processEvents();
     Doc().SetMarker(2, 3);
@@ -518,9 +524,7 @@ TEST_F(HexEditorTest, ThePaintedGridShowsTheCellsAndTheCaret)
     ASSERT_EQ(Doc().SelLower(), 37);
     ASSERT_EQ(Doc().SelUpper(), 53);
 
-    const QImage image = Editor->grab().toImage();
-    const QString shot = qEnvironmentVariable("TESSARY_HEX_SCREENSHOT");
-    image.save(shot.isEmpty() ? TestFolder() + QStringLiteral("/hex-grid.png") : shot);
+    const QImage image = Screenshot(*Editor, QStringLiteral("hex-grid"));
     const auto pixel = [&](int column, qint64 row, int dx, int dy) {
         const QRect cell = Editor->CellRect(column, row);
         return image.pixelColor(Editor->viewport()->mapTo(Editor.get(), cell.topLeft()) +

@@ -9,7 +9,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -35,14 +34,6 @@ void TypeText(QWidget* widget, const QString& text)
         const bool ascii = c.unicode() < 0x80 && c.isLetterOrNumber();
         PressKey(widget, ascii ? c.toUpper().unicode() : 0, {}, QString(c));
     }
-}
-
-void Wait(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 class SourceEditorTest : public TIsolatedTest
@@ -77,7 +68,7 @@ protected:
     {
         m_editor->resize(400, 300);
         m_editor->show();
-        Wait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_editor.get()));
     }
 
     std::unique_ptr<TSourceEditor> m_editor;
@@ -333,7 +324,7 @@ TEST_F(SourceEditorTest, WordWrapKeepsTheTopLine)
     Load(Repeated("some words that make a long line when they are repeated often enough; ", 6)
              .append('\n')
              .repeated(300));
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     m_editor->SetTopLine(120);
     ASSERT_EQ(m_editor->TopLine(), 120);
 
@@ -345,9 +336,8 @@ TEST_F(SourceEditorTest, WordWrapKeepsTheTopLine)
     m_editor->SetWordWrap(true);
     EXPECT_EQ(m_editor->TopLine(), 120) << "also before the next paint";
     // Wrapping and the repaint that follows run from the event loop, later on a busy machine.
-    (void)QTest::qWaitFor(
-        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) > 119 * 5 && shownTopLine() == 120; },
-        5000);
+    (void)WaitFor(
+        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) > 119 * 5 && shownTopLine() == 120; });
     EXPECT_TRUE(m_editor->WordWrap());
     EXPECT_GT(Send(B::SCI_VISIBLEFROMDOCLINE, 119), 119 * 5) << "the lines do wrap";
     EXPECT_EQ(shownTopLine(), 120);
@@ -355,8 +345,8 @@ TEST_F(SourceEditorTest, WordWrapKeepsTheTopLine)
     EXPECT_EQ(m_editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     m_editor->SetWordWrap(false);
-    (void)QTest::qWaitFor(
-        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) == 119 && shownTopLine() == 120; }, 5000);
+    (void)WaitFor(
+        [&] { return Send(B::SCI_VISIBLEFROMDOCLINE, 119) == 119 && shownTopLine() == 120; });
     EXPECT_EQ(Send(B::SCI_VISIBLEFROMDOCLINE, 119), 119);
     EXPECT_EQ(shownTopLine(), 120);
     EXPECT_EQ(m_editor->TopLine(), 120);
@@ -445,7 +435,7 @@ TEST_F(SourceEditorTest, HighlighterFollowsTheDocumentWithoutTouchingIt)
         return position == 7 ? new QsciLexerCPP(parent) : nullptr;
     });
     Load("int main() { return 0; }\n// comment\n");
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     m_editor->SetCaretColumn(5);
 
     m_editor->SetHighlighter(7);
@@ -492,7 +482,7 @@ TEST_F(SourceEditorTest, HighlighterFollowsTheDocumentWithoutTouchingIt)
 // the control answers with a plain accessible widget instead.
 TEST_F(SourceEditorTest, AccessibleDoesNotWalkTheDocument)
 {
-    Show();
+    ASSERT_NO_FATAL_FAILURE(Show());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_editor.get());
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <random>
@@ -326,9 +327,9 @@ TEST_F(TFindReplaceTest, FailuresGiveTheirResultLines)
     TSearchJob job = Job("x", {QStringLiteral("missing.txt"), QStringLiteral("folder.txt")});
     job.Dirs = {TestFolder() + QStringLiteral("/vanished")};
     TSearchCounters counters;
-    EXPECT_EQ(Run(job, &counters),
-              (QStringList{QStringLiteral("File \"@/missing.txt\" not fount"),
-                           QStringLiteral("Can't open file @/folder.txt: Is a directory")}));
+    EXPECT_EQ(Run(job, &counters), (QStringList{QStringLiteral("File \"@/missing.txt\" not fount"),
+                                                QStringLiteral("Can't open file @/folder.txt: ") +
+                                                    SystemMessage(EISDIR)}));
     EXPECT_EQ(counters.FilesSearched, 1);
     EXPECT_EQ(counters.FilesWithMatches, 0);
 
@@ -352,18 +353,46 @@ TEST_F(TFindReplaceTest, EmptyFindTextListsEachFileOnce)
 
 TEST_F(TFindReplaceTest, JobDescriptionReadsWhatItWrites)
 {
+    // Every field away from its default, so that a field the writer or the reader drops shows.
     TSearchJob job;
     job.FindText = QStringLiteral("f\u00e9");
-    job.DoReplace = true;
     job.ReplaceText = QStringLiteral("r");
+    job.DoReplace = true;
+    job.MatchCase = true;
+    job.WholeWords = true;
     job.RegExp = true;
+    job.Recurse = true;
     job.FileFilter = QStringLiteral("*.c, *.h");
+    job.DispLines = true;
+    job.MatchCount = true;
+    job.CheckBinary = true;
+    job.SkipBinary = true;
+    job.ForceBakFiles = true;
+    job.Backup = false;
+    job.EscapeSeq = true;
     job.Idle = 5;
     job.Files = {QStringLiteral("/src/a.c")};
     job.Dirs = {QStringLiteral("/src/"), QStringLiteral("/inc/")};
-    job.CheckBinary = job.SkipBinary = true;
     const TSearchJob back = ReadSearchJob(WriteSearchJob(job));
-    EXPECT_EQ(WriteSearchJob(back), WriteSearchJob(job));
+    EXPECT_EQ(back.FindText, job.FindText);
+    EXPECT_EQ(back.ReplaceText, job.ReplaceText);
+    EXPECT_EQ(back.DoReplace, job.DoReplace);
+    EXPECT_EQ(back.MatchCase, job.MatchCase);
+    EXPECT_EQ(back.WholeWords, job.WholeWords);
+    EXPECT_EQ(back.RegExp, job.RegExp);
+    EXPECT_EQ(back.Recurse, job.Recurse);
+    EXPECT_EQ(back.FileFilter, job.FileFilter);
+    EXPECT_EQ(back.DispLines, job.DispLines);
+    EXPECT_EQ(back.MatchCount, job.MatchCount);
+    EXPECT_EQ(back.CheckBinary, job.CheckBinary);
+    EXPECT_EQ(back.SkipBinary, job.SkipBinary);
+    EXPECT_EQ(back.ForceBakFiles, job.ForceBakFiles);
+    EXPECT_EQ(back.Backup, job.Backup);
+    EXPECT_EQ(back.EscapeSeq, job.EscapeSeq);
+    EXPECT_EQ(back.Idle, job.Idle);
+    EXPECT_EQ(back.Files, job.Files);
+    EXPECT_EQ(back.Dirs, job.Dirs);
+    EXPECT_TRUE(back == job) << "a field the list above misses";
 
     bool hasMain = false;
     const TSearchJob read = ReadSearchJob("; comment\n[MAIN]\r\n findtext = a \nFindText=b\n"
@@ -393,31 +422,35 @@ TEST_F(TFindReplaceTest, WorkerThreadReportsAndStopsPromptly)
     job.Dirs = {TestFolder() + QStringLiteral("/many")};
     {
         TThreadFindReplace thread(job);
+        // The spies record in the worker's thread; they are read once it has ended.
         QSignalSpy finished(&thread, &TThreadFindReplace::Finished);
         QSignalSpy results(&thread, &TThreadFindReplace::ResultsReady);
         thread.start();
-        // The run may be over before the wait begins: wait() only counts later signals.
-        ASSERT_TRUE(!finished.isEmpty() || finished.wait(10000));
+        ASSERT_TRUE(thread.wait(cWaitDeadlineMs));
+        ASSERT_EQ(finished.size(), 1);
         EXPECT_EQ(finished.first().first().value<TSearchCounters>().Matches, 200);
         qsizetype lines = 0;
         for (const QList<QVariant>& batch : results)
             lines += batch.first().toStringList().size();
         EXPECT_EQ(lines, 400);
     }
-    // With a pause before each file the run is far from done when it is stopped, and the stop
-    // does not wait for the pause to run out (the bound leaves room for a loaded machine).
-    job.Idle = 5000;
+    // A pause before each file twice as long as the wait below: a run that ends within the wait
+    // was cut short by the stop, not by the pause running out. The missing file first gives a
+    // result line, sent before the walk reaches the first real file and its pause.
+    job.Idle = 2 * cWaitDeadlineMs;
+    job.Files = {TestFolder() + QStringLiteral("/missing.txt")};
     TThreadFindReplace thread(job);
     QSignalSpy finished(&thread, &TThreadFindReplace::Finished);
+    QObject receiver;
+    int batches = 0;
+    QObject::connect(&thread, &TThreadFindReplace::ResultsReady, &receiver, [&] { ++batches; });
     thread.start();
-    QThread::msleep(50);
-    QElapsedTimer timer;
-    timer.start();
+    ASSERT_TRUE(WaitFor([&] { return batches > 0; }));
     thread.Terminate();
-    ASSERT_TRUE(thread.wait(5000));
-    EXPECT_LT(timer.elapsed(), 2000);
-    EXPECT_EQ(finished.size(), 0);
-    EXPECT_EQ(thread.Counters().FilesSearched, 1);
+    ASSERT_TRUE(thread.wait(cWaitDeadlineMs)) << "the stop did not cut the pause short";
+    EXPECT_EQ(finished.size(), 0) << "a stopped run does not report that it finished";
+    // 1 when the stop came in the first file's pause, 0 in the moment before the walk reached it.
+    EXPECT_LE(thread.Counters().FilesSearched, 1);
 }
 
 TEST_F(TFindReplaceTest, CommandLineRunsAJobWithoutAWindow)
@@ -435,18 +468,24 @@ TEST_F(TFindReplaceTest, CommandLineRunsAJobWithoutAWindow)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(TESSARY_PROGRAM), {QStringLiteral("--search-in-files"), jobFile});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(cWaitDeadlineMs));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QString folder = TestFolder() + QStringLiteral("/src/a.c");
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardOutput()),
-              folder + QStringLiteral(" [1, 5] \": int x;\"\n") + folder +
-                  QStringLiteral(" [2, 1] \": x = 1;\"\n\n"
-                                 "Found 2 total matches in 1 file(s).\n"
-                                 "Ready, searched 2 files in 0 second(s).\n"));
+    // The seconds are those the run took: any whole number.
+    const QString output = QString::fromUtf8(process.readAllStandardOutput());
+    const QString expected =
+        QRegularExpression::escape(folder + QStringLiteral(" [1, 5] \": int x;\"\n") + folder +
+                                   QStringLiteral(" [2, 1] \": x = 1;\"\n\n"
+                                                  "Found 2 total matches in 1 file(s).\n"
+                                                  "Ready, searched 2 files in ")) +
+        QStringLiteral("\\d+ second\\(s\\)\\.\\n");
+    EXPECT_TRUE(
+        QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(output).hasMatch())
+        << output;
 
     const QString badJob = WriteFile(QStringLiteral("bad.ini"), "findtext=x\n");
     process.start(QStringLiteral(TESSARY_PROGRAM), {QStringLiteral("--search-in-files"), badJob});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(cWaitDeadlineMs));
     EXPECT_EQ(process.exitCode(), 2);
     EXPECT_EQ(
         QString::fromUtf8(process.readAllStandardError()),

@@ -2,7 +2,6 @@
 
 #include "support/TestSupport.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace
@@ -88,18 +87,17 @@ TEST(TRegexTest, CompileErrorGivesMessageAndOffset)
     EXPECT_EQ(regex.ErrorOffset(), -1);
 }
 
-TEST(TRegexTest, CatastrophicBacktrackingEndsQuicklyWithAnError)
+// The error shows that a limit cut the search short; without limits it would end, if ever, with
+// no match.
+TEST(TRegexTest, CatastrophicBacktrackingEndsWithAnError)
 {
     for (const char* pattern : {"(a+)+$", "(a|aa)+$", "(\\w+\\s?)+$"}) {
         SCOPED_TRACE(pattern);
         TRegex regex;
         ASSERT_TRUE(regex.Compile(pattern));
         const QByteArray subject = QByteArray(40, 'a') + '!';
-        QElapsedTimer timer;
-        timer.start();
         TRegexMatch match;
         EXPECT_EQ(regex.Find(subject, 0, match), TRegexResult::rrError);
-        EXPECT_LT(timer.elapsed(), 2000);
         EXPECT_FALSE(regex.ErrorString().isEmpty());
     }
 }

@@ -45,17 +45,16 @@ protected:
     }
     QAction& Command(const char* name) const
     {
-        QAction* action = Window->Action(QString::fromLatin1(name));
-        EXPECT_NE(action, nullptr) << name;
-        return *action;
+        return Required(Window->Action(QString::fromLatin1(name)), std::string("command ") + name);
     }
     // Runs a command as a menu item would: only when its update handler enables it.
     void Run(const char* name) const
     {
         Window->UpdateActions();
-        QAction& action = Command(name);
-        ASSERT_TRUE(action.isEnabled()) << name;
-        action.trigger();
+        QAction* action = Window->Action(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        ASSERT_TRUE(action->isEnabled()) << name;
+        action->trigger();
     }
     // Lets the program go idle: the commands' update handlers run.
     static void Idle() { QCoreApplication::processEvents(); }

@@ -180,6 +180,7 @@ TEST_F(MainFileTest, SaveAllAsksEachUntitledPageForItsOwnNameAndSavesTheOthers)
     TMainDialog& window = ShowWindow();
     TPageEditor* first = NewPageWithText(QStringLiteral("first"));
     TPageEditor* page = window.OpenFile(titled);
+    ASSERT_NE(page, nullptr);
     QTest::keyClicks(&EditorOf(page), QStringLiteral("x"));
     window.OpenFile(untouched);
     TPageEditor* second = NewPageWithText(QStringLiteral("second"));
@@ -251,6 +252,7 @@ TEST_F(MainFileTest, ExitAsksEveryModifiedPageAndACancelKeepsEverythingOpenAndUn
     const QString a = WriteFile(QStringLiteral("a.txt"), "a\n");
     TMainDialog& window = ShowWindow();
     TPageEditor* pageA = window.OpenFile(a);
+    ASSERT_NE(pageA, nullptr);
     QTest::keyClicks(&EditorOf(pageA), QStringLiteral("1"));
     TPageEditor* untitled = NewPageWithText(QStringLiteral("keep me"));
 
@@ -418,7 +420,7 @@ TEST_F(MainFileTest, CopyFullPathAndOpenContainingFolderUseTheActiveFile)
     Run("actCopyFullPath");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), file);
     Run("actOpenContainFolder");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(asked); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(asked); }));
     EXPECT_EQ(ReadFile(asked), (TestFolder() + QStringLiteral("/some dir")).toUtf8());
     SetShellOpener({});
 

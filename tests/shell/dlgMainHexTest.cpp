@@ -47,9 +47,12 @@ protected:
     {
         ShowWindow();
         TPageEditor* page = Window->OpenFile(WriteFile(name, bytes));
-        EXPECT_NE(page, nullptr);
         EXPECT_EQ(page, Window->Pages().ActiveHexPage());
-        return *static_cast<TFormHex*>(TMainDialog::FormOfPage(page));
+        return FormOf(Required(page, "the page of " + name.toStdString()));
+    }
+    static TFormHex& FormOf(const TPageEditor& page)
+    {
+        return *static_cast<TFormHex*>(TMainDialog::FormOfPage(&page));
     }
     static THexDocument& DocumentOf(TFormHex& form) { return form.Hex().Document(); }
     static QByteArray BytesOf(TFormHex& form)
@@ -65,11 +68,11 @@ protected:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    QAction* CharsetItem(int tag) const
+    QAction& CharsetItem(int tag) const
     {
-        auto* menu = Window->findChild<QMenu*>(QStringLiteral("submenuHexChar"));
-        EXPECT_NE(menu, nullptr);
-        return menu ? menu->actions().value(tag) : nullptr;
+        auto& menu = Required(Window->findChild<QMenu*>(QStringLiteral("submenuHexChar")),
+                              "the hex charset menu");
+        return Required(menu.actions().value(tag), "hex charset item " + std::to_string(tag));
     }
     // Every dialog of the hex commands is answered by answer.
     void AnswerDialogs(std::function<int(QDialog&)> answer) const
@@ -124,7 +127,7 @@ TEST_F(MainHexTest, ABinaryFileOpensAsBytesThatTypingOverwritesUndoRestoresAndSa
     EXPECT_EQ(form.Page().GetChecksum(), FileChecksumText(path));
 
     // What a person sees: the grid filling the window, the panels below.
-    Window->grab().save(QStringLiteral("/tmp/hexpage-main.png"));
+    Screenshot(*Window, QStringLiteral("hexpage-main"));
 }
 
 TEST_F(MainHexTest, TextToHexAndBackShowsTheSameFile)
@@ -164,6 +167,7 @@ TEST_F(MainHexTest, SwitchingAModifiedPageAsksAndCancelKeepsIt)
 {
     ShowWindow();
     TPageEditor* page = Window->OpenFile(WriteFile(QStringLiteral("note.txt"), "abc"));
+    ASSERT_NE(page, nullptr);
     QTest::keyClicks(&EditorOf(page), QStringLiteral("x"));
     TMessageBoxRecorder boxes;
     boxes.Answers = {IDCANCEL};
@@ -205,6 +209,8 @@ TEST_F(MainHexTest, FindWithoutFromCaretFindsTheFirstOccurrenceAlsoFromFindNext)
         auto* find = qobject_cast<TDialogHexTextSearch*>(&dialog);
         EXPECT_NE(find, nullptr);
         EXPECT_EQ(qobject_cast<TDialogHexTextReplace*>(&dialog), nullptr);
+        if (!find)
+            return cResultCancel;
         find->cbSearchText->setEditText(QStringLiteral("XYZ"));
         find->cbSearchCaseSensitive->setChecked(false);
         find->cbSearchFromCursor->setChecked(false);
@@ -234,11 +240,11 @@ TEST_F(MainHexTest, FindWithoutFromCaretFindsTheFirstOccurrenceAlsoFromFindNext)
 TEST_F(MainHexTest, EbcdicItemChecksAloneAndReplaceInsertsAnsiBytes)
 {
     TFormHex& form = OpenHex(BinaryBytes() + "\xC1\xC2");
-    CharsetItem(4)->trigger();
+    CharsetItem(4).trigger();
     EXPECT_EQ(form.Hex().Translation(), TTranslationType::ttEBCDIC);
     EXPECT_EQ(Window->ShownStatusPanels().Charset, QStringLiteral("EBCDIC"));
     for (int tag = 0; tag < cHexCharsetCount; ++tag)
-        EXPECT_EQ(CharsetItem(tag)->isChecked(), tag == 4) << tag;
+        EXPECT_EQ(CharsetItem(tag).isChecked(), tag == 4) << tag;
 
     int questions = 0;
     AnswerDialogs([&](QDialog& dialog) {
@@ -345,10 +351,13 @@ TEST_F(MainHexTest, EditorOptionsApplyToEveryHexWindowAndAreSaved)
 {
     TFormHex& first = OpenHex(BinaryBytes(), QStringLiteral("one.bin"));
     TPageEditor* second = Window->OpenFile(WriteFile(QStringLiteral("two.bin"), BinaryBytes()));
-    auto& secondForm = *static_cast<TFormHex*>(TMainDialog::FormOfPage(second));
+    ASSERT_NE(second, nullptr);
+    TFormHex& secondForm = FormOf(*second);
     AnswerDialogs([](QDialog& dialog) {
         auto* options = qobject_cast<TDialogHexOptions*>(&dialog);
         EXPECT_NE(options, nullptr);
+        if (!options)
+            return int(QDialog::Rejected);
         options->HexSettings()->eBytesPerLine->setText(QStringLiteral("8"));
         options->done(QDialog::Accepted);
         return options->result();
@@ -401,10 +410,12 @@ TEST_F(MainHexTest, HexMenuAndCharsetPanelOfferTheHexItems)
     menu->close();
 
     auto* panel = Window->findChild<QLabel*>(QStringLiteral("lblCharset"));
+    ASSERT_NE(panel, nullptr);
     QTest::mouseClick(panel, Qt::LeftButton);
     auto* charsets = Window->findChild<QMenu*>(QStringLiteral("submenuHexChar"));
+    ASSERT_NE(charsets, nullptr);
     EXPECT_TRUE(charsets->isVisible());
-    EXPECT_TRUE(CharsetItem(0)->isChecked());
+    EXPECT_TRUE(CharsetItem(0).isChecked());
     charsets->close();
 }
 

@@ -31,16 +31,14 @@ class MainSearchInFilesTest : public TMainCommandTest
 protected:
     TSearchInFilesCommands& Commands() const
     {
-        auto* commands =
-            Window->findChild<TSearchInFilesCommands*>(QStringLiteral("SearchInFilesCommands"));
-        EXPECT_NE(commands, nullptr);
-        return *commands;
+        return Required(
+            Window->findChild<TSearchInFilesCommands*>(QStringLiteral("SearchInFilesCommands")),
+            "the search-in-files commands");
     }
     TSearchResultsPanel& Panel() const
     {
-        auto* panel = Window->findChild<TSearchResultsPanel*>(QStringLiteral("winSearch"));
-        EXPECT_NE(panel, nullptr);
-        return *panel;
+        return Required(Window->findChild<TSearchResultsPanel*>(QStringLiteral("winSearch")),
+                        "the results panel");
     }
     // Answers the search dialog with a search over folder for text in the files of mask; the
     // progress dialog runs as it would for the user.
@@ -91,7 +89,7 @@ TEST_F(MainSearchInFilesTest, SearchListsTheMatchesAndADoubleClickOpensTheFileAt
         << boxes.Boxes[0].Text;
     EXPECT_EQ(GetApplicationOptions().Search().Text(), QStringLiteral("foo"));
     EXPECT_TRUE(GetApplicationOptions().Search().TextHistory().isEmpty());
-    Window->grab().save(QStringLiteral("/tmp/hinfiles-panel.png"));
+    Screenshot(*Window, QStringLiteral("hinfiles-panel"));
 
     QListWidget* list = Panel().lbLog;
     list->setCurrentRow(0);
@@ -157,11 +155,9 @@ TEST_F(MainSearchInFilesTest, ReplaceRewritesOnlyTheMatchesAndLeavesBackups)
 TEST_F(MainSearchInFilesTest, CancelStopsARunOverManyFiles)
 {
     ShowWindow();
-    constexpr int cFiles = 4000;
+    constexpr int cFiles = 2;
     for (int i = 0; i < cFiles; ++i)
         WriteFile(QStringLiteral("many/f%1.txt").arg(i), "needle\n");
-    AnswerWith(TestFolder() + QStringLiteral("/many"), QStringLiteral("needle"),
-               QStringLiteral("*.txt"));
     TMessageBoxRecorder boxes;
     boxes.Answers = {IDYES};
     int progressShown = 0;
@@ -175,9 +171,14 @@ TEST_F(MainSearchInFilesTest, CancelStopsARunOverManyFiles)
         }
         auto* progress = qobject_cast<TDialogProgressSearch*>(&dialog);
         EXPECT_NE(progress, nullptr);
+        if (!progress)
+            return cResultCancel;
         ++progressShown;
+        // A long pause before each file holds the worker until the Cancel below stops it,
+        // however fast or slow the machine.
+        progress->Job().Idle = cWaitDeadlineMs;
         QTimer::singleShot(0, progress, [progress] {
-            progress->grab().save(QStringLiteral("/tmp/hinfiles-progress.png"));
+            Screenshot(*progress, QStringLiteral("hinfiles-progress"));
             progress->btnCancel->click();
         });
         return dialog.exec();
@@ -191,7 +192,8 @@ TEST_F(MainSearchInFilesTest, CancelStopsARunOverManyFiles)
     const QRegularExpression searched(QStringLiteral("searched (\\d+) files"));
     const QRegularExpressionMatch match = searched.match(boxes.Boxes[1].Text);
     ASSERT_TRUE(match.hasMatch()) << boxes.Boxes[1].Text;
-    EXPECT_LT(match.captured(1).toInt(), cFiles);
+    // The stop comes in the first file's pause (or just before it).
+    EXPECT_LE(match.captured(1).toInt(), 1);
 }
 
 TEST_F(MainSearchInFilesTest, TheDialogStartsFromTheSearchGroupAndTheActivePage)
@@ -226,7 +228,7 @@ TEST_F(MainSearchInFilesTest, TheDialogStartsFromTheSearchGroupAndTheActivePage)
         EXPECT_TRUE(search->chkRecurse->isEnabled());
         EXPECT_TRUE(search->FrameFolders->tbiAdd->isEnabled());
         search->resize(search->sizeHint());
-        search->grab().save(QStringLiteral("/tmp/hinfiles-replace.png"));
+        Screenshot(*search, QStringLiteral("hinfiles-replace"));
         search->cboFindText->setEditText(QStringLiteral("changed"));
         checked = true;
         return cResultCancel;

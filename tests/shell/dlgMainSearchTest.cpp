@@ -22,9 +22,8 @@ using MainSearchTest = TMainCommandTest;
 
 TFindCommands& FindCommandsOf(TMainDialog& window)
 {
-    auto* commands = window.findChild<TFindCommands*>(QStringLiteral("FindCommands"));
-    EXPECT_NE(commands, nullptr);
-    return *commands;
+    return Required(window.findChild<TFindCommands*>(QStringLiteral("FindCommands")),
+                    "the find commands");
 }
 
 TEST_F(MainSearchTest, F3FromTheEditorFindsTheNextOccurrence)
@@ -66,7 +65,7 @@ TEST_F(MainSearchTest, ReplaceDialogWithReplaceAllStoresTheSettingsAndReplacesWi
             replace->cbSearchText->setEditText(QStringLiteral("cat"));
             replace->cbReplaceText->setEditText(QStringLiteral("dog"));
             replace->cbSearchWholeWords->setChecked(true);
-            replace->grab().save(QStringLiteral("/tmp/hdocsearch-replace.png"));
+            Screenshot(*replace, QStringLiteral("hdocsearch-replace"));
             return cResultReplaceAll;
         }
         ++confirmations;
@@ -97,11 +96,14 @@ TEST_F(MainSearchTest, FindDialogOkMovesTheTextToTheTopOfTheHistory)
     GetApplicationOptions().Search().SetTextHistory(QStringLiteral("abc\r\nother"));
     TFindCommands& commands = FindCommandsOf(*Window);
     commands.SetDialogRunner([](QDialog& dialog) {
-        auto& find = dynamic_cast<TDialogSearchText&>(dialog);
-        find.cbSearchText->setEditText(QStringLiteral("ABC"));
-        find.grab().save(QStringLiteral("/tmp/hdocsearch-find.png"));
-        find.done(cResultOk);
-        return find.result();
+        auto* find = qobject_cast<TDialogSearchText*>(&dialog);
+        EXPECT_NE(find, nullptr);
+        if (!find)
+            return cResultCancel;
+        find->cbSearchText->setEditText(QStringLiteral("ABC"));
+        Screenshot(*find, QStringLiteral("hdocsearch-find"));
+        find->done(cResultOk);
+        return find->result();
     });
     Run("actEditFind");
     EXPECT_EQ(TSearchOptions::HistoryLines(GetApplicationOptions().Search().TextHistory()),
@@ -112,16 +114,23 @@ TEST_F(MainSearchTest, RegularExpressionDialogListsTheMatches)
 {
     ShowWindow();
     NewPageWithText(QStringLiteral("a1 b22 c333"));
-    FindCommandsOf(*Window).SetDialogRunner([](QDialog& dialog) {
-        auto& regular = dynamic_cast<TDialogSearchRegular&>(dialog);
-        regular.cbSearchText->setEditText(QStringLiteral("\\d+"));
-        regular.btnFindClick();
-        EXPECT_EQ(regular.mRes->toPlainText(), QStringLiteral("1\n22\n333"));
-        EXPECT_EQ(regular.lblResult->text(), QStringLiteral("Found 3 matches"));
-        regular.grab().save(QStringLiteral("/tmp/hdocsearch-regexpr.png"));
+    QString listed;
+    QString result;
+    FindCommandsOf(*Window).SetDialogRunner([&](QDialog& dialog) {
+        auto* regular = qobject_cast<TDialogSearchRegular*>(&dialog);
+        EXPECT_NE(regular, nullptr);
+        if (!regular)
+            return cResultCancel;
+        regular->cbSearchText->setEditText(QStringLiteral("\\d+"));
+        regular->btnFindClick();
+        listed = regular->mRes->toPlainText();
+        result = regular->lblResult->text();
+        Screenshot(*regular, QStringLiteral("hdocsearch-regexpr"));
         return cResultCancel;
     });
     Run("actEditRegExpr");
+    EXPECT_EQ(listed, QStringLiteral("1\n22\n333"));
+    EXPECT_EQ(result, QStringLiteral("Found 3 matches"));
 }
 
 TEST_F(MainSearchTest, SearchMenuShowsTheCommands)

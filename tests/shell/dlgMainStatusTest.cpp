@@ -76,17 +76,18 @@ TEST_F(MainStatusTest, PanelsAndTitleFollowTypingCaretMovesAndTheInsertKey)
 
     // The editor reports caret moves when it next paints.
     QTest::keyClick(&editor, Qt::Key_Down);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.ShownStatusPanels().Caret, QStringLiteral("2 : 3"));
+    EXPECT_TRUE(WaitFor([&] {
+        return window.ShownStatusPanels().Caret == QStringLiteral("2 : 3");
+    })) << window.ShownStatusPanels().Caret;
 
     QTest::keyClick(&editor, Qt::Key_Insert);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.ShownStatusPanels().InsertMode, QStringLiteral("Overwrite"));
+    EXPECT_TRUE(WaitFor(
+        [&] { return window.ShownStatusPanels().InsertMode == QStringLiteral("Overwrite"); }));
     QTest::keyClicks(&editor, QStringLiteral("x"));
     ExpectPanels(window, {"2 : 4", "Overwrite", "C++ File", "UTF-8", "Unix", "  24 bytes"});
     QTest::keyClick(&editor, Qt::Key_Insert);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window.ShownStatusPanels().InsertMode, QStringLiteral("Insert"));
+    EXPECT_TRUE(
+        WaitFor([&] { return window.ShownStatusPanels().InsertMode == QStringLiteral("Insert"); }));
 
     ASSERT_TRUE(page->Save());
     EXPECT_TRUE(TitleIs(window, "main.c - Tessary")) << qPrintable(window.windowTitle());
@@ -94,7 +95,7 @@ TEST_F(MainStatusTest, PanelsAndTitleFollowTypingCaretMovesAndTheInsertKey)
 
 TEST_F(MainStatusTest, EightBitAndUTF16PagesShowTheirCharsetLineBreaksAndSize)
 {
-    const TEnvOverride codePage("TESSARY_CODEPAGE", "1251");
+    const TCodePages russian(1251, 866);
     // 100 lines of "Привет\r\n": six bytes in Windows-1251 and a line break each, however many
     // the editor's UTF-8 takes.
     const QString cyrillic = QString::fromUtf8("Привет\r\n").repeated(100);

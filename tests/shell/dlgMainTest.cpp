@@ -236,7 +236,7 @@ TEST_F(MainDialogTest, TypingMarksThePageModifiedAndSaveWritesTheTypedBytes)
 
 TEST_F(MainDialogTest, EncodedFilesShowTheirTextAndSaveBackByteForByte)
 {
-    const TEnvOverride codePage("TESSARY_CODEPAGE", "1251");
+    const TCodePages russian(1251, 866);
     const QString shellText = QString::fromUtf8("#!/bin/sh\r\necho \"Привет\"\n");
     const struct {
         const char* Name;
@@ -278,6 +278,7 @@ TEST_F(MainDialogTest, ClosingTheMainWindowAsksEveryModifiedPageAndACancelKeepsA
     window.show();
     TPageEditor* pageA = window.OpenFile(a);
     TPageEditor* pageB = window.OpenFile(b);
+    ASSERT_TRUE(pageA && pageB);
     QTest::keyClicks(&EditorOf(pageA), QStringLiteral("1"));
     QTest::keyClicks(&EditorOf(pageB), QStringLiteral("2"));
 
@@ -349,7 +350,9 @@ TEST_F(MainDialogTest, ABinaryFileShownAsTextIsReadOnlyAndItsNoteShowsWhileItIsA
     ASSERT_NE(window.OpenFile(binary), nullptr);
     ASSERT_NE(window.Pages().ActiveHexPage(), nullptr) << "a binary file opens as bytes";
     window.UpdateActions();
-    window.Action(u"actViewAsHexText")->trigger();
+    QAction* asText = window.Action(u"actViewAsHexText");
+    ASSERT_NE(asText, nullptr);
+    asText->trigger();
     auto* page = window.Pages().ActiveTextPage();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->GetReadOnly());

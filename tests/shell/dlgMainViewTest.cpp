@@ -74,12 +74,12 @@ protected:
     bool Enabled(const char* name) const
     {
         m_window->UpdateActions();
-        return Act(name)->isEnabled();
+        return Required(Act(name), name).isEnabled();
     }
     bool Checked(const char* name) const
     {
         m_window->UpdateActions();
-        return Act(name)->isChecked();
+        return Required(Act(name), name).isChecked();
     }
     static TFormSource& FormOf(const TPageEditor* page)
     {
@@ -89,21 +89,21 @@ protected:
     TFormSource& OpenText(const QString& name, const QByteArray& bytes) const
     {
         TPageEditor* page = m_window->OpenFile(WriteFile(name, bytes));
-        EXPECT_NE(page, nullptr) << name;
-        return FormOf(page);
+        return FormOf(&Required(page, "the page of " + name.toStdString()));
     }
     TFormSource& NewPage() const
     {
         m_window->NewUntitledPage();
         return ActiveForm();
     }
+    // The menu of that name; a missing one ends the test.
     QMenu* Menu(const char* name) const
     {
-        return m_window->findChild<QMenu*>(QString::fromLatin1(name));
+        return &Required(m_window->findChild<QMenu*>(QString::fromLatin1(name)), name);
     }
     QLabel* Panel(const char* name) const
     {
-        return m_window->findChild<QLabel*>(QString::fromLatin1(name));
+        return &Required(m_window->findChild<QLabel*>(QString::fromLatin1(name)), name);
     }
     // The checked item of a run-time menu, after its update.
     QString CheckedItem(const char* menuName) const
@@ -115,12 +115,13 @@ protected:
                 return item->text();
         return {};
     }
+    // The item of the menu with that text; a missing one ends the test.
     static QAction* ItemOf(const QMenu* menu, const QString& text)
     {
         for (QAction* item : menu->actions())
             if (item->text() == text)
                 return item;
-        return nullptr;
+        return &Required<QAction>(nullptr, "menu item " + text.toStdString());
     }
     static void CloseMenus()
     {
@@ -335,7 +336,9 @@ TEST_F(MainViewTest, UsedSchemesOpensItsDialog)
 {
     NewPage();
     QString shown;
-    QTimer::singleShot(0, [&shown] {
+    // Destroyed before shown: a timer that has not fired by the end goes with it.
+    QObject context;
+    QTimer::singleShot(0, &context, [&shown] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             shown = dialog->objectName();
             dialog->reject();
@@ -369,7 +372,7 @@ TEST_F(MainViewTest, StayOnTopKeepsTheWindowShownWhereItWas)
     const QRect before = Window().geometry();
     QTest::keyClick(&Window(), Qt::Key_F12, Qt::AltModifier);
     EXPECT_TRUE(Window().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(Act("actFormatAlwaysTop")->isChecked());
+    EXPECT_TRUE(Required(Act("actFormatAlwaysTop"), "actFormatAlwaysTop").isChecked());
     EXPECT_TRUE(Window().isVisible());
     EXPECT_EQ(Window().geometry(), before);
     Run("actFormatAlwaysTop");
@@ -506,7 +509,7 @@ TEST_F(MainViewTest, TileAndCascadeArrangeTheChildWindowsActiveFirst)
 
 TEST_F(MainViewTest, MenuChecksFollowTheActivePageAndItemsChangeIt)
 {
-    const TEnvOverride codePage("TESSARY_CODEPAGE", "1251");
+    const TCodePages russian(1251, 866);
     EXPECT_EQ(CheckedItem("subMenuLine"), QString()) << "no page: nothing checked";
     EXPECT_FALSE(Menu("subMenuLine")->actions().constFirst()->isEnabled());
     TFormSource& ansi = OpenText(QStringLiteral("ru.txt"),

@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <cerrno>
 
@@ -495,7 +493,9 @@ TEST_F(UtilsMessageBox, InstalledHandlerReturnsTheButtonClicked)
 {
     InstallMessageBoxHandler();
     QString seenTitle;
-    QTimer::singleShot(0, [&] {
+    // Destroyed before seenTitle: a timer that has not fired by the end goes with it.
+    QObject context;
+    QTimer::singleShot(0, &context, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seenTitle = box->windowTitle();
@@ -531,10 +531,7 @@ protected:
     static QStringList Recorded(const QString& recorder)
     {
         const QString out = recorder + QStringLiteral(".out");
-        QElapsedTimer timer;
-        timer.start();
-        while (!QFileInfo::exists(out) && timer.elapsed() < 10000)
-            QThread::msleep(20);
+        EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(out); })) << "nothing was started";
         QString text = QString::fromUtf8(ReadFile(out));
         text.chop(1);
         return text.split(QLatin1Char('\n'));

@@ -1,5 +1,8 @@
 // Main of every test program: a QApplication on the offscreen platform, with configuration,
-// runtime and temporary folders of its own so that no test touches the user's files.
+// runtime and temporary folders of its own so that no test touches the user's files, and the
+// same locale and code pages on every machine: C.UTF-8 (English system messages, no thousands
+// separators), the working code page 1252 and the OEM code page 850. A test that needs another
+// locale or code page sets it itself.
 
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
@@ -14,6 +17,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Before the application object: it takes the C library's locale from the environment.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
+    qputenv("TESSARY_CODEPAGE", "1252");
+    qputenv("TESSARY_OEMCODEPAGE", "850");
     QTemporaryDir home;
     if (!home.isValid())
         return 2;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 void TIsolatedTest::SetUp()
 {
@@ -68,4 +69,17 @@ QByteArray TIsolatedTest::ReadFile(const QString& path)
 QString FixturePath(const QString& name)
 {
     return QStringLiteral(TESSARY_FIXTURES_DIR) + QLatin1Char('/') + name;
+}
+
+QImage Screenshot(QWidget& widget, const QString& name)
+{
+    const QImage image = widget.grab().toImage();
+    const QString folder = qEnvironmentVariable("TESSARY_TEST_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        if (!image.save(path))
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+    }
+    return image;
 }

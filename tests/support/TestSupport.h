@@ -5,11 +5,19 @@
 // settings store at a new, empty file and the option groups at a fresh container.
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+
+class QWidget;
 
 // Readable QString and QByteArray values in assertion messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& text)
@@ -45,3 +53,36 @@ private:
 
 // The folder of the fixture files (tests/fixtures).
 QString FixturePath(const QString& name);
+
+// The system's message for an errno value, as the C library words it in the running locale.
+inline QString SystemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// How long a test waits for what the event loop, another thread or another process brings about.
+// Only a failing test waits this long: a passing one goes on as soon as its condition holds,
+// however slow or loaded the machine is.
+inline constexpr int cWaitDeadlineMs = 30000;
+
+// Runs the event loop until condition holds or the deadline has passed; true when it holds.
+template<class TCondition>
+bool WaitFor(TCondition condition, int deadlineMs = cWaitDeadlineMs)
+{
+    return QTest::qWaitFor(condition, deadlineMs);
+}
+
+// The object a test cannot go on without, for helpers that return a reference (where ASSERT_
+// cannot stand): a missing one ends the test at once, as a failed ASSERT_ would, instead of
+// crashing the whole test program on the next line. Not for code that Qt calls back.
+template<class T>
+T& Required(T* object, const std::string& what)
+{
+    if (!object)
+        throw std::runtime_error(what + " is missing");
+    return *object;
+}
+
+// A picture of the widget as it is painted now. When TESSARY_TEST_SCREENSHOTS names a folder, a
+// copy is kept there as <name>.png for a person to look at; otherwise nothing is written.
+QImage Screenshot(QWidget& widget, const QString& name);
