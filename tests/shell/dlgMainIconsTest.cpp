@@ -38,14 +38,6 @@ protected:
         }
         return commands;
     }
-    // Saves what the window looks like when TESSARY_SCREENSHOTS names a folder.
-    void Screenshot(const char* name) const
-    {
-        const QString folder = qEnvironmentVariable("TESSARY_SCREENSHOTS");
-        if (!folder.isEmpty())
-            Window->grab().save(folder + QLatin1Char('/') + QLatin1String(name));
-    }
-
     const QStringList m_searchPaths = QIcon::themeSearchPaths();
 };
 
@@ -69,7 +61,7 @@ TEST_F(MainIconsTest, EveryToolbarCommandShowsAPictureOfOneCompleteTheme)
         EXPECT_FALSE(icon.name().isEmpty()) << name << ": a picture of the theme";
         EXPECT_FALSE(icon.name().endsWith(QLatin1String("-symbolic"))) << name;
     }
-    Screenshot("toolbars.png");
+    Screenshot(*Window, QStringLiteral("toolbars"));
 }
 
 TEST_F(MainIconsTest, ADarkPaletteTakesTheDarkTheme)
@@ -96,7 +88,7 @@ TEST_F(MainIconsTest, ADarkPaletteTakesTheDarkTheme)
                 lightest = std::max(lightest, qGray(picture.pixel(x, y)));
     EXPECT_GT(lightest, 150);
     Window->OpenFile(WriteFile(QStringLiteral("a.cpp"), "int main() {}\n"));
-    Screenshot("toolbars-dark.png");
+    Screenshot(*Window, QStringLiteral("toolbars-dark"));
 
     QApplication::setPalette(QPalette());
     QCoreApplication::processEvents();
