@@ -322,6 +322,8 @@ TEST_F(TPageCollectorTest, AFileThatCannotBeLoadedLeavesAnEmptyUntitledPage)
     EXPECT_TRUE(page->IsUntitled());
     EXPECT_TRUE(Text(page)->IsEmpty());
     ASSERT_EQ(Boxes.Boxes.size(), 1);
-    EXPECT_EQ(Boxes.Boxes[0].Text, QStringLiteral("Cannot open file."));
+    EXPECT_EQ(Boxes.Boxes[0].Text,
+              QStringLiteral("Cannot open file.\n%1/missing.txt: No such file or directory")
+                  .arg(TestFolder()));
     EXPECT_EQ(Collector.PageCount(), 1);
 }
