@@ -1,18 +1,23 @@
 #include "documents/uPageCustom.h"
 
 #include "documents/uCharset.h"
+#include "platform/uFileReader.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
+#include <unistd.h>
 
 TFileKind FileKindOf(const QString& fileName)
 {
     // A folder, a pipe or a device is no document (and a pipe would block the open).
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
+    const int fd = OpenFileForReading(fileName);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return TFileKind::fkText; // the text page's load reports the error
+    }
     return FileKindOf(file.read(cUTF16TestBytes), file.size());
 }
 

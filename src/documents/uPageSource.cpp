@@ -6,6 +6,7 @@
 #include "documents/uWordBytes.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
 #include "shell/uHistory.h"
 #include "shell/uLanguage.h"
@@ -17,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace
 {
@@ -124,12 +126,12 @@ void TPageSource::MarkProtected(const QString& note)
 bool TPageSource::StreamFile(const QString& fileName, QString& error)
 {
     // A folder, a pipe or a device is no document: a pipe would block and a device never end.
-    if (!QFileInfo(fileName).isFile()) {
-        error = QStringLiteral("Not a regular file");
+    const int fd = OpenFileForReading(fileName, &error);
+    if (fd < 0)
         return false;
-    }
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         error = file.errorString();
         return false;
     }
@@ -237,7 +239,10 @@ bool TPageSource::LoadFromFile(const QString& name, bool reloading)
         UpdateCaption();
         QDir::setCurrent(QFileInfo(fileName).absolutePath());
     } else {
-        ShowMessageBox(ErrorCaption(), GetLanguage().Entry(cStrCannotOpen), MB_ICONERROR | MB_OK);
+        ShowMessageBox(
+            ErrorCaption(),
+            QStringLiteral("%1\n%2: %3").arg(GetLanguage().Entry(cStrCannotOpen), fileName, error),
+            MB_ICONERROR | MB_OK);
     }
     if (wrapped)
         m_buffer.SetWordWrap(true);

@@ -2,6 +2,7 @@
 
 #include "hex/uHexDocument.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
 #include "shell/uLanguage.h"
 #include "shell/uUtils.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <new>
+#include <unistd.h>
 
 namespace
 {
@@ -174,16 +176,21 @@ bool TPageHex::LoadFromFile(const QString& name, bool /*reloading*/)
     if (name.isEmpty())
         return false;
     const QString fileName = AbsoluteName(name);
-    const QFileInfo info(fileName);
-    QString error;
     // The document would take a missing or unreadable file as an empty one: that is no load.
-    const bool loaded =
-        info.isFile() && info.isReadable() && m_document.LoadFromFile(fileName, &error);
-    if (!loaded) {
-        ErrorBox(LanguageText(cStrCannotOpen));
+    QString reason;
+    const int fd = OpenFileForReading(fileName, &reason);
+    if (fd >= 0)
+        ::close(fd);
+    QString error;
+    if (fd < 0 || !m_document.LoadFromFile(fileName, &error)) {
+        // The document's own errors name the file already.
+        const QString detail = fd < 0            ? QStringLiteral("%1: %2").arg(fileName, reason)
+                               : error.isEmpty() ? fileName
+                                                 : error;
+        ErrorBox(LanguageText(cStrCannotOpen) + QLatin1Char('\n') + detail);
         return false;
     }
-    QDir::setCurrent(info.absolutePath());
+    QDir::setCurrent(QFileInfo(fileName).absolutePath());
     SetFileName(fileName);
     UpdateChecksum();
     RefreshCaption();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -165,9 +166,36 @@ QByteArray TempPrefix(const QByteArray& target, const char* marker)
     return "." + ShortName(target) + marker;
 }
 
-// Leftovers of target in its folder whose writer no longer holds the lock. With remove, they are
-// deleted while the lock is held, so a writer that created its file but had not locked it yet
-// sees that its file lost its name and starts again.
+constexpr qsizetype cMarkerSize = sizeof(cSaveMarker) - 1;
+constexpr qsizetype cRandomPartSize = 6; // the "XXXXXX" of mkostemp
+
+// Takes the leftover name in folder when no writer holds its lock: with remove, it is deleted
+// while the lock is held, so a writer that created its file but had not locked it yet sees that
+// its file lost its name and starts again. Only regular files of ours count; with privateOnly,
+// only those with the mode a temporary file has until its commit (0600).
+bool TakeLeftover(const QByteArray& folder, const QByteArray& name, bool privateOnly, bool remove)
+{
+    const QByteArray path = folder + '/' + name;
+    struct stat st {
+    };
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    if (privateOnly && (st.st_mode & 07777) != 0600)
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat opened {
+    };
+    // The name must still be the file looked at: it may have been replaced meanwhile.
+    const bool taken = ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino &&
+                       opened.st_dev == st.st_dev && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       (!remove || ::unlink(path.constData()) == 0);
+    ::close(fd);
+    return taken;
+}
+
+// Leftovers of target in its folder whose writer no longer holds the lock (see TakeLeftover).
 QStringList SweepLeftovers(const QByteArray& target, bool remove)
 {
     QStringList found;
@@ -178,22 +206,9 @@ QStringList SweepLeftovers(const QByteArray& target, bool remove)
         return found;
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
-        if (!name.startsWith(prefix) || name.size() != prefix.size() + 6)
-            continue;
-        const QByteArray path = folder + '/' + name;
-        struct stat st {
-        };
-        if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-            continue;
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            found.append(Decode(path));
-            if (remove)
-                ::unlink(path.constData());
-        }
-        ::close(fd);
+        if (name.startsWith(prefix) && name.size() == prefix.size() + cRandomPartSize &&
+            TakeLeftover(folder, name, false, remove))
+            found.append(Decode(folder + '/' + name));
     }
     ::closedir(dir);
     return found;
@@ -510,4 +525,26 @@ QStringList StaleTemporaryFiles(const QString& fileName)
 QString SystemErrorText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool IsSaveTemporaryName(QByteArrayView name)
+{
+    const qsizetype markerAt = name.size() - cRandomPartSize - cMarkerSize;
+    if (markerAt < 1 || name.front() != '.' ||
+        name.sliced(markerAt, cMarkerSize) != QByteArrayView(cSaveMarker))
+        return false;
+    for (const char c : name.last(cRandomPartSize))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+bool RemoveStaleSaveTemporary(const QString& fileName)
+{
+    const QByteArray path = Encode(fileName);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray name = path.mid(slash + 1);
+    return IsSaveTemporaryName(name) &&
+           TakeLeftover(slash < 0 ? QByteArray(".") : path.left(std::max<qsizetype>(slash, 1)),
+                        name, true, true);
 }

@@ -18,7 +18,8 @@
 //
 // Leftovers: a temporary file is locked (flock) by its writer for as long as the save runs. A
 // killed save leaves its file behind; the next save of the same target removes every leftover of
-// that target whose lock is free, so at most the one of the last interrupted save exists at a time.
+// that target whose lock is free, so at most the one of the last interrupted save exists at a time,
+// and a search in files that walks the folder removes them too (RemoveStaleSaveTemporary).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -97,3 +98,12 @@ bool IsReadOnlyFile(const QString& fileName);
 
 // The leftovers of interrupted saves of fileName (their writers are gone); for tests and tools.
 QStringList StaleTemporaryFiles(const QString& fileName);
+
+// Whether a file name (without its folder) has the form of a save's temporary file,
+// ".<name>.tessary-save.XXXXXX". Backups of in-place writes have another form: they hold the
+// user's data and are never removed.
+bool IsSaveTemporaryName(QByteArrayView name);
+// Removes fileName when it is the leftover of an interrupted save: a save's temporary name, a
+// regular file of ours that still has the private mode (0600) it has until its commit, and no
+// writer holding its lock. Returns whether it was removed. For tools that walk folders.
+bool RemoveStaleSaveTemporary(const QString& fileName);

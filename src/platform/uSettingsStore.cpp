@@ -10,6 +10,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -71,6 +72,8 @@ QString Lower(const QString& text)
     return text.toLower();
 }
 
+constexpr char cHexDigits[] = "0123456789abcdef";
+
 bool IsValidKeyPath(const QString& path)
 {
     for (const QChar c : path)
@@ -79,14 +82,52 @@ bool IsValidKeyPath(const QString& path)
     return true;
 }
 
+void RebuildIndex(TStoreKey& key)
+{
+    key.Index.clear();
+    key.Index.reserve(key.Values.size());
+    for (qsizetype i = 0; i < key.Values.size(); ++i)
+        key.Index.insert(Lower(key.Values[i].first), i);
+}
+
 // Index of the value named name in key, or -1.
 qsizetype FindValue(const TStoreKey& key, const QString& name)
 {
     const QString lower = Lower(name);
+    if (key.Index.size() == key.Values.size())
+        return key.Index.value(lower, -1);
     for (qsizetype i = 0; i < key.Values.size(); ++i)
         if (Lower(key.Values[i].first) == lower)
             return i;
     return -1;
+}
+
+// Replaces the value of that name (which takes the new name's letter case) or appends it.
+void SetValue(TStoreKey& key, const QString& name, const TRegValue& value)
+{
+    if (key.Index.size() != key.Values.size())
+        RebuildIndex(key);
+    const QString lower = Lower(name);
+    const auto it = key.Index.constFind(lower);
+    if (it != key.Index.cend()) {
+        key.Values[*it] = {name, value};
+        return;
+    }
+    key.Index.insert(lower, key.Values.size());
+    key.Values.append({name, value});
+}
+
+void RemoveValue(TStoreKey& key, qsizetype index)
+{
+    key.Values.removeAt(index);
+    RebuildIndex(key);
+}
+
+// What the keys below the lower-case path begin with: the path and "\" (nothing for the root).
+// They follow one another in the map, from the lowerBound of the prefix on.
+QString SubkeyPrefix(const QString& lower)
+{
+    return lower.isEmpty() ? QString() : lower + QLatin1Char('\\');
 }
 
 void EnsureKey(TStoreTree& tree, const QString& path)
@@ -99,56 +140,66 @@ void EnsureKey(TStoreTree& tree, const QString& path)
         current = current.isEmpty() ? part : current + QLatin1Char('\\') + part;
         const QString lower = Lower(current);
         if (!tree.Keys.contains(lower))
-            tree.Keys.insert(lower, TStoreKey{current, {}});
+            tree.Keys.insert(lower, TStoreKey{current, {}, {}});
     }
 }
 
-QString Escape(const QString& text)
+// Appends text in double quotes, with quotes, backslashes and control characters escaped.
+void AppendQuoted(QString& out, const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
+    out += QLatin1Char('"');
+    qsizetype plain = 0; // the start of the run not appended yet
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c != u'\\' && c != u'"')
+            continue;
+        out += QStringView(text).sliced(plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case u'\\':
             out += QLatin1String("\\\\");
             break;
-        case '"':
+        case u'"':
             out += QLatin1String("\\\"");
             break;
-        case '\n':
+        case u'\n':
             out += QLatin1String("\\n");
             break;
-        case '\r':
+        case u'\r':
             out += QLatin1String("\\r");
             break;
-        case '\t':
+        case u'\t':
             out += QLatin1String("\\t");
             break;
         default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
+            out += QLatin1String("\\x");
+            out += QLatin1Char(cHexDigits[c >> 4]);
+            out += QLatin1Char(cHexDigits[c & 15]);
         }
     }
-    return out;
+    out += QStringView(text).sliced(plain);
+    out += QLatin1Char('"');
 }
 
 // Reads a quoted, escaped string starting at text[pos] == '"'; pos ends behind the closing quote.
-bool Unescape(const QString& text, qsizetype& pos, QString& out)
+bool Unescape(QStringView text, qsizetype& pos, QString& out)
 {
     if (pos >= text.size() || text[pos] != QLatin1Char('"'))
         return false;
     ++pos;
     out.clear();
     while (pos < text.size()) {
+        // The plain run up to the next quote or escape is taken whole.
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != QLatin1Char('"') && text[end] != QLatin1Char('\\'))
+            ++end;
+        out += text.sliced(pos, end - pos);
+        pos = end;
+        if (pos >= text.size())
+            break;
         const QChar c = text[pos++];
         if (c == QLatin1Char('"'))
             return true;
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
         if (pos >= text.size())
             return false;
         const QChar e = text[pos++];
@@ -168,8 +219,9 @@ bool Unescape(const QString& text, qsizetype& pos, QString& out)
             break;
         case 'x': {
             bool ok = false;
-            const int code = text.mid(pos, 2).toInt(&ok, 16);
-            if (!ok || text.mid(pos, 2).size() != 2)
+            const QStringView digits = text.mid(pos, 2);
+            const int code = digits.toInt(&ok, 16);
+            if (!ok || digits.size() != 2)
                 return false;
             out += QChar(code);
             pos += 2;
@@ -182,24 +234,33 @@ bool Unescape(const QString& text, qsizetype& pos, QString& out)
     return false;
 }
 
-QString ValueText(const TRegValue& value)
+void AppendValueText(QString& out, const TRegValue& value)
 {
     switch (value.Type) {
     case TRegDataType::rdString:
-        return QLatin1Char('"') + Escape(value.Text) + QLatin1Char('"');
-    case TRegDataType::rdInteger:
-        return QStringLiteral("dword:%1").arg(quint32(value.Int), 8, 16, QLatin1Char('0'));
-    case TRegDataType::rdBinary: {
-        QStringList bytes;
-        for (const char b : value.Bytes)
-            bytes << QStringLiteral("%1").arg(quint8(b), 2, 16, QLatin1Char('0'));
-        return QStringLiteral("hex:") + bytes.join(QLatin1Char(','));
+        AppendQuoted(out, value.Text);
+        return;
+    case TRegDataType::rdInteger: {
+        out += QLatin1String("dword:");
+        const quint32 number = quint32(value.Int);
+        for (int shift = 28; shift >= 0; shift -= 4)
+            out += QLatin1Char(cHexDigits[(number >> shift) & 15]);
+        return;
     }
+    case TRegDataType::rdBinary:
+        out += QLatin1String("hex:");
+        for (qsizetype i = 0; i < value.Bytes.size(); ++i) {
+            if (i > 0)
+                out += QLatin1Char(',');
+            const uchar b = uchar(value.Bytes[i]);
+            out += QLatin1Char(cHexDigits[b >> 4]);
+            out += QLatin1Char(cHexDigits[b & 15]);
+        }
+        return;
     }
-    return {};
 }
 
-bool ParseValue(const QString& text, TRegValue& value)
+bool ParseValue(QStringView text, TRegValue& value)
 {
     if (text.startsWith(QLatin1Char('"'))) {
         qsizetype pos = 0;
@@ -210,7 +271,7 @@ bool ParseValue(const QString& text, TRegValue& value)
         return true;
     }
     if (text.startsWith(QLatin1String("dword:"))) {
-        const QString digits = text.mid(6);
+        const QStringView digits = text.mid(6);
         bool ok = false;
         const quint32 number = digits.toUInt(&ok, 16);
         if (!ok || digits.size() != 8)
@@ -220,9 +281,9 @@ bool ParseValue(const QString& text, TRegValue& value)
     }
     if (text.startsWith(QLatin1String("hex:"))) {
         QByteArray bytes;
-        const QString list = text.mid(4);
+        const QStringView list = text.mid(4);
         if (!list.isEmpty()) {
-            for (const QString& part : list.split(QLatin1Char(','))) {
+            for (const QStringView part : list.tokenize(QLatin1Char(','))) {
                 bool ok = false;
                 const uint b = part.toUInt(&ok, 16);
                 if (!ok || part.size() != 2)
@@ -236,38 +297,77 @@ bool ParseValue(const QString& text, TRegValue& value)
     return false;
 }
 
-void AppendKeyText(QString& out, const TStoreKey& key)
+// The text of a key: its header line, a line for each value, an empty line. afterValue is called
+// after each value line (a writer can hand on what it has so far).
+template<typename TAfterValue>
+void AppendKeyText(QString& out, const TStoreKey& key, TAfterValue afterValue)
 {
-    out += QLatin1String("[\\") + key.Path + QLatin1String("]\n");
+    out += QLatin1String("[\\");
+    out += key.Path;
+    out += QLatin1String("]\n");
     for (const auto& [name, value] : key.Values) {
         if (name.isEmpty())
             out += QLatin1Char('@');
         else
-            out += QLatin1Char('"') + Escape(name) + QLatin1Char('"');
-        out += QLatin1Char('=') + ValueText(value) + QLatin1Char('\n');
+            AppendQuoted(out, name);
+        out += QLatin1Char('=');
+        AppendValueText(out, value);
+        out += QLatin1Char('\n');
+        afterValue();
     }
     out += QLatin1Char('\n');
 }
 
-constexpr char cStoreHeader[] = "; Tessary settings";
+void AppendKeyText(QString& out, const TStoreKey& key)
+{
+    AppendKeyText(out, key, [] {});
+}
 
+constexpr char cStoreHeader[] = "; Tessary settings";
+constexpr qsizetype cWriteBlock = qsizetype(1) << 20; // characters
+
+} // namespace
+
+namespace
+{
+// Hands the store's text to sink in pieces of at least blockSize characters (the last one may be
+// shorter), each ending with a whole line.
+template<typename TSink>
+void ProduceStoreText(const TStoreTree& tree, qsizetype blockSize, TSink sink)
+{
+    QString text = QLatin1String(cStoreHeader) + QLatin1String("\n\n");
+    for (const TStoreKey& key : tree.Keys) {
+        AppendKeyText(text, key, [&] {
+            if (text.size() >= blockSize) {
+                sink(text);
+                text.clear();
+            }
+        });
+    }
+    sink(text);
+}
 } // namespace
 
 QString StoreFileText(const TStoreTree& tree)
 {
-    QString out = QLatin1String(cStoreHeader) + QLatin1String("\n\n");
-    for (const TStoreKey& key : tree.Keys)
-        AppendKeyText(out, key);
+    QString out;
+    ProduceStoreText(tree, std::numeric_limits<qsizetype>::max(),
+                     [&out](QString& text) { out = std::move(text); });
     return out;
 }
 
 QString StoreSubtreeText(const TStoreTree& tree, const QString& path)
 {
     const QString lower = Lower(NormalizeKeyPath(path));
+    if (lower.isEmpty())
+        return StoreFileText(tree);
     QString out = QLatin1String(cStoreHeader) + QLatin1String("\n\n");
-    for (auto it = tree.Keys.cbegin(); it != tree.Keys.cend(); ++it)
-        if (lower.isEmpty() || it.key() == lower || it.key().startsWith(lower + QLatin1Char('\\')))
-            AppendKeyText(out, it.value());
+    if (const auto it = tree.Keys.constFind(lower); it != tree.Keys.cend())
+        AppendKeyText(out, *it);
+    const QString prefix = SubkeyPrefix(lower);
+    for (auto it = tree.Keys.lowerBound(prefix);
+         it != tree.Keys.cend() && it.key().startsWith(prefix); ++it)
+        AppendKeyText(out, *it);
     return out;
 }
 
@@ -276,14 +376,15 @@ bool ParseStoreText(const QString& text, TStoreTree& tree, QString* error)
     tree.Keys.clear();
     tree.Keys.insert(QString(), TStoreKey{});
     TStoreKey* current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = lines[n];
+    qsizetype n = 0;
+    QString name;
+    for (QStringView line : QStringView(text).tokenize(QLatin1Char('\n'))) {
+        ++n;
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         const auto fail = [&](const char* what) {
             if (error)
-                *error = QStringLiteral("line %1: %2").arg(n + 1).arg(QLatin1String(what));
+                *error = QStringLiteral("line %1: %2").arg(n).arg(QLatin1String(what));
             return false;
         };
         if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char(';')))
@@ -291,7 +392,7 @@ bool ParseStoreText(const QString& text, TStoreTree& tree, QString* error)
         if (line.startsWith(QLatin1Char('['))) {
             if (!line.endsWith(QLatin1Char(']')))
                 return fail("unterminated key header");
-            const QString path = NormalizeKeyPath(line.mid(1, line.size() - 2));
+            const QString path = NormalizeKeyPath(line.mid(1, line.size() - 2).toString());
             if (!IsValidKeyPath(path))
                 return fail("invalid key name");
             EnsureKey(tree, path);
@@ -300,9 +401,9 @@ bool ParseStoreText(const QString& text, TStoreTree& tree, QString* error)
         }
         if (!current)
             return fail("value outside a key");
-        QString name;
         qsizetype pos = 0;
         if (line.startsWith(QLatin1Char('@'))) {
+            name.clear();
             pos = 1;
         } else if (!Unescape(line, pos, name)) {
             return fail("malformed value name");
@@ -312,11 +413,7 @@ bool ParseStoreText(const QString& text, TStoreTree& tree, QString* error)
         TRegValue value;
         if (!ParseValue(line.mid(pos + 1), value))
             return fail("malformed value");
-        const qsizetype existing = FindValue(*current, name);
-        if (existing >= 0)
-            current->Values[existing] = {name, value};
-        else
-            current->Values.append({name, value});
+        SetValue(*current, name, value);
     }
     return true;
 }
@@ -465,22 +562,16 @@ void TSettingsStore::Apply(TStoreTree& tree, const TJournalEntry& entry)
         const QString lower = Lower(entry.Path);
         if (lower.isEmpty())
             break;
-        for (auto it = tree.Keys.begin(); it != tree.Keys.end();) {
-            if (it.key() == lower || it.key().startsWith(lower + QLatin1Char('\\')))
-                it = tree.Keys.erase(it);
-            else
-                ++it;
-        }
+        tree.Keys.remove(lower);
+        const QString prefix = SubkeyPrefix(lower);
+        for (auto it = tree.Keys.lowerBound(prefix);
+             it != tree.Keys.end() && it.key().startsWith(prefix);)
+            it = tree.Keys.erase(it);
         break;
     }
     case TJournalEntry::jeWriteValue: {
         EnsureKey(tree, entry.Path);
-        TStoreKey& key = tree.Keys[Lower(entry.Path)];
-        const qsizetype index = FindValue(key, entry.Name);
-        if (index >= 0)
-            key.Values[index] = {entry.Name, entry.Value};
-        else
-            key.Values.append({entry.Name, entry.Value});
+        SetValue(tree.Keys[Lower(entry.Path)], entry.Name, entry.Value);
         break;
     }
     case TJournalEntry::jeDeleteValue: {
@@ -489,7 +580,7 @@ void TSettingsStore::Apply(TStoreTree& tree, const TJournalEntry& entry)
             break;
         const qsizetype index = FindValue(*it, entry.Name);
         if (index >= 0)
-            it->Values.removeAt(index);
+            RemoveValue(*it, index);
         break;
     }
     }
@@ -531,13 +622,13 @@ bool TSettingsStore::DeleteKey(const QString& path)
 
 QStringList TSettingsStore::KeyNames(const QString& path)
 {
-    const QString lower = Lower(NormalizeKeyPath(path));
-    const QString prefix = lower.isEmpty() ? QString() : lower + QLatin1Char('\\');
+    const QString prefix = SubkeyPrefix(Lower(NormalizeKeyPath(path)));
     QMutexLocker lock(&m_mutex);
     RefreshLocked();
     QStringList names;
-    for (auto it = m_tree.Keys.cbegin(); it != m_tree.Keys.cend(); ++it) {
-        if (it.key().isEmpty() || !it.key().startsWith(prefix))
+    for (auto it = m_tree.Keys.lowerBound(prefix);
+         it != m_tree.Keys.cend() && it.key().startsWith(prefix); ++it) {
+        if (it.key().isEmpty())
             continue;
         const QString rest = it.value().Path.mid(prefix.size());
         if (!rest.contains(QLatin1Char('\\')))
@@ -579,6 +670,13 @@ void TSettingsStore::WriteValue(const QString& path, const QString& name, const 
         throw ERegistryError("invalid key name: " + normal.toStdString());
     QMutexLocker lock(&m_mutex);
     RefreshLocked();
+    // Writing back what is stored already changes nothing: no journal entry, so a group that
+    // saves all its values does not make the next flush rewrite the file.
+    if (const auto it = m_tree.Keys.constFind(Lower(normal)); it != m_tree.Keys.cend()) {
+        const qsizetype index = FindValue(*it, name);
+        if (index >= 0 && it->Values[index].first == name && it->Values[index].second == value)
+            return;
+    }
     TJournalEntry entry{TJournalEntry::jeWriteValue, normal, name, value};
     Apply(m_tree, entry);
     m_journal.append(entry);
@@ -616,8 +714,9 @@ bool TSettingsStore::Flush()
         return false;
     }
     TStoreLock fileLock(m_filePath);
-    // Another copy may have written since we last read: start from what is on disk now.
-    if (!LoadFromDiskLocked(true))
+    // Another copy may have written since we last read: start from what is on disk now. When the
+    // file is as we last read or wrote it, the tree holds it with the journal applied already.
+    if ((!m_loaded || FileSignature() != m_diskSignature) && !LoadFromDiskLocked(true))
         return false;
     QSaveFile file(m_filePath);
     file.setDirectWriteFallback(false);
@@ -626,8 +725,13 @@ bool TSettingsStore::Flush()
         return false;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = StoreFileText(m_tree).toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // Written a block at a time: a large store never needs its whole text in memory.
+    bool written = true;
+    ProduceStoreText(m_tree, cWriteBlock, [&](const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        written = written && file.write(bytes) == bytes.size();
+    });
+    if (!written || !file.commit()) {
         m_lastError = file.errorString();
         file.cancelWriting();
         return false;

@@ -12,6 +12,7 @@
 // exclusive lock before it replaces the file atomically, so no copy loses another's values.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMutex>
@@ -43,11 +44,16 @@ public:
 
 // The parsed content of a store file: key path (without leading or trailing "\") to its values.
 struct TStoreKey {
-    QString Path; // as created
-    QList<QPair<QString, TRegValue>> Values;
+    QString Path;                            // as created
+    QList<QPair<QString, TRegValue>> Values; // in the order they were created
+    // The lower-case value names with their positions in Values, so that a key of many values is
+    // searched in constant time. Kept by the store's own functions; built afresh when its size
+    // differs from that of Values.
+    QHash<QString, qsizetype> Index;
 };
 struct TStoreTree {
-    // Keyed by the lower-case path; the root key has the empty path and always exists.
+    // Keyed by the lower-case path; the root key has the empty path and always exists. The keys
+    // below one key follow it in the map (they all begin with its path and "\").
     QMap<QString, TStoreKey> Keys;
 };
 

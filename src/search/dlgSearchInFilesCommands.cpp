@@ -3,6 +3,7 @@
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uFileIdentity.h"
 #include "search/dlgSearchInFiles.h"
 #include "search/pnlSearchResults.h"
 #include "search/uSearchInFiles.h"
@@ -178,8 +179,7 @@ void TSearchInFilesCommands::OpenResult(const QString& line)
         m_opener.OpenFileAt(location->FileName, -1, -1);
         TPageSource* page = m_pages.ActiveTextPage();
         // A file that could not be opened leaves some other page active: its caret stays.
-        if (!location->HasPosition || !page ||
-            page->GetFileName() != TPageCollector::NormalizeFileName(location->FileName))
+        if (!location->HasPosition || !page || !IsSameFile(page->GetFileName(), location->FileName))
             return;
         page->SetCaretLine(location->Line);
         page->SetCaretColumn(location->Column);

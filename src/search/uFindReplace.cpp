@@ -1,5 +1,6 @@
 #include "search/uFindReplace.h"
 
+#include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
 #include "search/uFolders.h"
 #include "shell/uUtils.h"
@@ -80,6 +81,7 @@ bool TFindReplaceRun::Execute()
     m_reportedLines = 0;
     m_processed.clear();
     m_error.clear();
+    m_failures.clear();
 
     TMaskList masks;
     try {
@@ -105,8 +107,13 @@ bool TFindReplaceRun::Execute()
         scanner.SetStopFlag(&m_stop);
         // Without UpdateList the scanner only counts; each file is handled as it is reported.
         scanner.SetUpdateList(true);
+        scanner.SetRemoveStaleTemporaries(true);
         // The walk has just seen each file it reports: no second look before opening it.
         scanner.OnUpdateProc = [this](const QString& fileName) { ProcessFileStep(fileName, true); };
+        scanner.OnFolderError = [this](const QString& path, int error) {
+            m_failures.append(QStringLiteral("cannot search the folder %1: %2")
+                                  .arg(path, SystemErrorText(error)));
+        };
         scanner.Scan();
     }
     m_counters.ElapsedSeconds = m_clock.elapsed() / 1000;
@@ -125,6 +132,8 @@ void TFindReplaceRun::ProcessFileStep(const QString& fileName, bool seen)
     struct stat info {
     };
     if (!seen && ::stat(QFile::encodeName(fileName).constData(), &info) != 0) {
+        m_failures.append(
+            QStringLiteral("cannot read %1: %2").arg(fileName, SystemErrorText(errno)));
         AddLine(QStringLiteral("File \"%1\" not fount").arg(fileName));
         FlushLines();
         return;
@@ -150,31 +159,27 @@ void TFindReplaceRun::Pause(int milliseconds)
 
 int TFindReplaceRun::OpenForReading(const QString& fileName, qint64& size)
 {
-    auto fail = [&](int error) {
-        AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemErrorText(error)));
-        return -1;
-    };
-    // O_NONBLOCK: a listed pipe must not block the run; it is refused below.
-    const int fd = ::open(QFile::encodeName(fileName).constData(),
-                          O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return fail(errno);
+    QString reason;
+    int fd = OpenFileForReading(fileName, &reason);
     struct stat info {
     };
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
+    if (fd >= 0 && ::fstat(fd, &info) != 0) {
+        reason = SystemErrorText(errno);
         ::close(fd);
-        return fail(error);
+        fd = -1;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(info.st_mode))
-            return fail(EISDIR);
-        AddLine(QStringLiteral("Can't open file %1: not a regular file").arg(fileName));
+    if (fd < 0) {
+        ReadFailed(fileName, reason);
         return -1;
     }
     size = info.st_size;
     return fd;
+}
+
+void TFindReplaceRun::ReadFailed(const QString& fileName, const QString& reason)
+{
+    AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, reason));
+    m_failures.append(QStringLiteral("cannot read %1: %2").arg(fileName, reason));
 }
 
 qsizetype TFindReplaceRun::ReadSome(const QString& fileName, int fd, char* into, qsizetype count)
@@ -184,7 +189,7 @@ qsizetype TFindReplaceRun::ReadSome(const QString& fileName, int fd, char* into,
         if (got >= 0)
             return got;
         if (errno != EINTR) {
-            AddLine(QStringLiteral("Can't open file %1: %2").arg(fileName, SystemErrorText(errno)));
+            ReadFailed(fileName, SystemErrorText(errno));
             return -1;
         }
     }
@@ -355,6 +360,10 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
         return;
 
     m_search.SetText(content);
+    // The counters describe what was done: in a replace run, a file that could not be written
+    // back is neither counted among the files with matches nor are its matches counted.
+    const TSearchCounters before = m_counters;
+    bool written = false;
     try {
         m_search.Execute();
         if (!m_fileMatched)
@@ -363,17 +372,28 @@ void TFindReplaceRun::ProcessFile(const QString& fileName)
             AddLine(QString());
         if (!m_job.DoReplace)
             return;
-        if (m_job.Backup && (m_job.ForceBakFiles || !HasBakExtension(fileName))) {
-            if (!MakeBackup(fileName))
-                return;
+        QString error;
+        if (m_job.Backup && (m_job.ForceBakFiles || !HasBakExtension(fileName)))
+            error = MakeBackup(fileName);
+        if (error.isEmpty())
+            error = WriteBack(fileName, m_search.Text());
+        written = error.isEmpty();
+        if (!written) {
+            AddLine(error);
+            m_failures.append(QStringLiteral("%1 was not changed: %2").arg(fileName, error));
         }
-        WriteBack(fileName, m_search.Text());
     } catch (const std::exception& error) {
-        AddLine(QString::fromStdString(error.what()));
+        const QString text = QString::fromStdString(error.what());
+        AddLine(text);
+        m_failures.append(QStringLiteral("cannot search %1: %2").arg(fileName, text));
+    }
+    if (m_job.DoReplace && !written) {
+        m_counters.Matches = before.Matches;
+        m_counters.FilesWithMatches = before.FilesWithMatches;
     }
 }
 
-bool TFindReplaceRun::MakeBackup(const QString& fileName)
+QString TFindReplaceRun::MakeBackup(const QString& fileName)
 {
     QString backup = fileName + QLatin1String(".bak");
     if (m_job.ForceBakFiles) {
@@ -382,27 +402,24 @@ bool TFindReplaceRun::MakeBackup(const QString& fileName)
     } else if (NameTaken(backup)) {
         // Removed even when it is a symbolic link: the copy below must never be written through
         // a link to some other file.
-        if (!QFile::remove(backup)) {
-            AddLine(QStringLiteral("ERROR: Cannot replace backup file %1").arg(backup));
-            return false;
-        }
+        if (!QFile::remove(backup))
+            return QStringLiteral("ERROR: Cannot replace backup file %1").arg(backup);
     }
     // A copy rather than a rename: the original stays in place until its new content is
     // complete on disk, and keeps its inode, links and ownership.
     QString error;
-    if (!MakeBackupCopy(fileName, backup, &error)) {
-        AddLine(error);
-        return false;
-    }
+    if (!MakeBackupCopy(fileName, backup, &error))
+        return error;
     m_processed.insert(backup);
-    return true;
+    return {};
 }
 
-void TFindReplaceRun::WriteBack(const QString& fileName, const QByteArray& text)
+QString TFindReplaceRun::WriteBack(const QString& fileName, const QByteArray& text)
 {
     TFileWriter writer(fileName);
     if (!writer.Open() || !writer.Write(text) || !writer.Commit())
-        AddLine(writer.ErrorString());
+        return writer.ErrorString();
+    return {};
 }
 
 void TFindReplaceRun::AddLine(const QString& line)

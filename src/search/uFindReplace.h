@@ -20,6 +20,8 @@
 #include <functional>
 
 struct TSearchCounters {
+    // In a replace run, both count only what was written back: a file whose new content could not
+    // be written is not among them, nor are its occurrences.
     qint64 Matches = 0;          // occurrences found
     qint64 FilesWithMatches = 0; // files with at least one occurrence
     qint64 FilesSearched = 0;    // files read (a failed read counts too)
@@ -51,6 +53,10 @@ public:
     TSearchCounters Counters() const { return m_counters; }
     // Why the run could not start; empty when it ran.
     QString Error() const { return m_error; }
+    // What the run could not do, one line each: a folder that could not be searched (a listed one
+    // that does not exist, say), a file that could not be read, one that could not be searched,
+    // and one a replace run could not write back. Empty when everything was done.
+    const QStringList& Failures() const { return m_failures; }
 
 private:
     // seen: the folder walk has just found the file, so it is not looked up again.
@@ -61,12 +67,14 @@ private:
     int OpenForReading(const QString& fileName, qint64& size);
     // One read; -1 (with the result line said) on an error.
     qsizetype ReadSome(const QString& fileName, int fd, char* into, qsizetype count);
+    void ReadFailed(const QString& fileName, const QString& reason);
     bool ReadContent(const QString& fileName, QByteArray& content);
     void SearchInBlocks(const QString& fileName);
     // The lines of the file's bytes from .. to - 1 (both after a whole line break).
     qint64 CountLinesBetween(int fd, qint64 from, qint64 to);
-    bool MakeBackup(const QString& fileName);
-    void WriteBack(const QString& fileName, const QByteArray& text);
+    // Both return why they failed, empty when they did their work.
+    QString MakeBackup(const QString& fileName);
+    QString WriteBack(const QString& fileName, const QByteArray& text);
     void AddLine(const QString& line);
     void FlushLines();
     void Pause(int milliseconds);
@@ -99,6 +107,7 @@ private:
     QString m_currentFile;
     bool m_fileMatched = false;
     QString m_error;
+    QStringList m_failures;
     std::atomic<bool> m_stop{false};
     QElapsedTimer m_clock;
 };

@@ -52,5 +52,7 @@ int RunSearchJobFile(const QString& jobFile, std::FILE* out, std::FILE* err)
                    .arg(counters.FilesSearched)
                    .arg(counters.ElapsedSeconds));
     std::fflush(out);
-    return 0;
+    for (const QString& failure : run.Failures())
+        Print(err, QStringLiteral("tessary: %1\n").arg(failure));
+    return run.Failures().isEmpty() ? 0 : 1;
 }

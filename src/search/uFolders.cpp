@@ -1,5 +1,7 @@
 #include "search/uFolders.h"
 
+#include "platform/uFileWriter.h"
+
 #include <QFile>
 #include <algorithm>
 #include <dirent.h>
@@ -187,14 +189,19 @@ void TSearchFolders::Walk(const QString& folder, std::vector<TFolderId>& ancesto
     if (OnProcess)
         OnProcess(folder, m_countFiles, m_sizeOfFiles);
     const QByteArray encoded = QFile::encodeName(folder);
+    auto failed = [&](int error) {
+        if (OnFolderError)
+            OnFolderError(folder, error);
+    };
     const int fd = ::open(encoded.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return failed(errno);
     struct stat folderInfo {
     };
     if (::fstat(fd, &folderInfo) != 0) {
+        const int error = errno;
         ::close(fd);
-        return;
+        return failed(error);
     }
     const TFolderId id{quint64(folderInfo.st_dev), quint64(folderInfo.st_ino)};
     if (std::find(ancestors.begin(), ancestors.end(), id) != ancestors.end()) {
@@ -203,8 +210,9 @@ void TSearchFolders::Walk(const QString& folder, std::vector<TFolderId>& ancesto
     }
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(fd), &::closedir);
     if (!dir) {
+        const int error = errno;
         ::close(fd);
-        return;
+        return failed(error);
     }
     ancestors.push_back(id);
     while (!Stopped()) {
@@ -225,7 +233,14 @@ void TSearchFolders::Walk(const QString& folder, std::vector<TFolderId>& ancesto
                 Walk(folder + name + QLatin1Char('/'), ancestors);
             continue;
         }
-        if (!S_ISREG(info.st_mode) || !m_masks.Matches(name))
+        if (!S_ISREG(info.st_mode))
+            continue;
+        if (IsSaveTemporaryName(raw)) {
+            if (m_removeStale)
+                RemoveStaleSaveTemporary(folder + name);
+            continue;
+        }
+        if (!m_masks.Matches(name))
             continue;
         ++m_countFiles;
         m_sizeOfFiles += info.st_size;

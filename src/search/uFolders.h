@@ -74,7 +74,9 @@ struct TFilePack {
 // FileMask. Hidden entries are included. A folder that cannot be listed yields nothing and the
 // walk goes on. A folder reached again through a symbolic link on the way down is not walked a
 // second time, so a link loop ends. Only regular files (or links to them) are reported: a pipe or
-// a device would block or never end when read.
+// a device would block or never end when read. The temporary files of saves in progress or
+// interrupted (IsSaveTemporaryName) are never reported; with RemoveStaleTemporaries the walk
+// deletes those whose save is over (RemoveStaleSaveTemporary).
 class TSearchFolders
 {
 public:
@@ -89,6 +91,8 @@ public:
     void SetUpdateList(bool on) { m_updateList = on; }
     // When set and true, the walk ends at the next folder entry.
     void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    bool RemoveStaleTemporaries() const { return m_removeStale; }
+    void SetRemoveStaleTemporaries(bool on) { m_removeStale = on; }
 
     // Before each folder is listed: the folder, files found so far, their total size.
     std::function<void(const QString& folder, qint64 countFiles, qint64 sizeOfFiles)> OnProcess;
@@ -96,6 +100,9 @@ public:
     std::function<void(qint64 countFiles, qint64 sizeOfFiles)> OnChanged;
     // For each matching file, with its full path.
     std::function<void(const QString& fileName)> OnUpdateProc;
+    // For each folder that could not be listed (ScanDir included), with its path and the errno
+    // value; the walk goes on without it.
+    std::function<void(const QString& folder, int error)> OnFolderError;
 
     void Clear();
     // Walks ScanDir. Throws EMaskError (before anything is listed) for an invalid FileMask.
@@ -118,6 +125,7 @@ private:
     QString m_scanDir = QStringLiteral("/");
     bool m_doRecursive = true;
     bool m_updateList = true;
+    bool m_removeStale = false;
     const std::atomic<bool>* m_stop = nullptr;
     TMaskList m_masks;
     qint64 m_countFiles = 0;

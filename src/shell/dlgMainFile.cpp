@@ -179,8 +179,31 @@ bool TMainDialog::SaveAs(TPageEditor& page)
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             name = dialog.selectedFiles().constFirst();
     }
-    if (name.isEmpty() || !page.SaveToFile(name))
+    if (name.isEmpty())
         return false;
+    // One page a file: a file that another page shows is written over only when the user says
+    // so, and that page then goes, since it no longer shows what the file holds.
+    QPointer<TFormCustom> replaced;
+    if (TPageEditor* other = m_pages.FindPage(name, &page)) {
+        const QString question =
+            other->GetModified()
+                ? QStringLiteral(" is open in another window, with unsaved changes.\nDo you wish "
+                                 "to overwrite it? That window will be closed and its changes "
+                                 "lost.")
+                : QStringLiteral(" is open in another window.\nDo you wish to overwrite it? That "
+                                 "window will be closed.");
+        if (ShowMessageBox(QStringLiteral("Warning"), ExtractFileName(name) + question,
+                           MB_ICONQUESTION | MB_YESNO) != IDYES)
+            return false;
+        replaced = FormOfPage(other);
+    }
+    if (!page.SaveToFile(name))
+        return false;
+    if (replaced) {
+        replaced->FinishClosing();
+        replaced->CloseWindow();
+        m_pages.ShowPage(&page);
+    }
     if (auto* text = dynamic_cast<TPageSource*>(&page))
         text->SetHighlighter(GetHighlighters()
                                  .SchemeForOpenedFile(text->GetFileName(), std::nullopt, false)

@@ -215,6 +215,8 @@ QString CommandLineHelpText()
         "  --search-in-files JOBFILE\n"
         "                        run the search-in-files job described in JOBFILE\n"
         "                        without a window, print its result lines and totals\n"
+        "                        (exit code 1 when a folder or file could not be\n"
+        "                        searched or written, 2 when the job cannot run)\n"
         "  --                    every later argument is a file name\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n");

@@ -1,6 +1,7 @@
 #include "shell/uHistory.h"
 
 #include "documents/uCharsetIndex.h"
+#include "platform/uFileIdentity.h"
 #include "platform/uProgramText.h"
 #include "platform/uSettingsStore.h"
 #include "shell/uConfig.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -192,7 +194,9 @@ void TRecentFiles::Add(const QString& name)
     if (name.trimmed().isEmpty())
         return;
     const QString absolute = AbsolutePath(name);
-    m_items.removeAll(absolute);
+    const TFileIdentity identity = FileIdentityOf(absolute);
+    m_items.removeIf(
+        [&](const QString& item) { return item == absolute || FileIdentityOf(item) == identity; });
     m_items.prepend(absolute);
     while (m_items.size() > cMaxRecentFiles)
         m_items.removeLast();
@@ -232,7 +236,9 @@ void TRecentFiles::Load(TSettingsStore& store)
         } catch (const ERegistryError&) {
             continue;
         }
-        if (!name.isEmpty() && !m_items.contains(name))
+        if (!name.isEmpty() &&
+            std::none_of(m_items.cbegin(), m_items.cend(),
+                         [&](const QString& item) { return IsSameFile(item, name); }))
             m_items.append(name);
     }
     registry.CloseKey();

@@ -4,7 +4,9 @@
 // edited files ("history.data"), the recent-files list (stored under "Files\") and the files open
 // at the last exit ("lastopen.lst").
 //
-// Paths are compared exactly and keep their letter case: /tmp/a.txt and /tmp/A.txt are two files.
+// Paths keep their letter case: /tmp/a.txt and /tmp/A.txt are two files. The history compares
+// paths exactly; the recent-files list knows a file by what it is (TFileIdentity), so a link and
+// its target make one entry.
 
 #include <QString>
 #include <QStringList>
@@ -73,15 +75,17 @@ public:
     const QStringList& Items() const { return m_items; }
     int Count() const { return m_items.size(); }
 
-    // Makes the name absolute and puts it on top; an equal entry (exact compare) moves there, and
-    // the oldest entry beyond the limit falls off. Empty names are ignored.
+    // Makes the name absolute and puts it on top; an entry of the same file (the same name, or
+    // another name of it: a link, another spelling) gives way to it, and the oldest entry beyond
+    // the limit falls off. Empty names are ignored.
     void Add(const QString& name);
     // Deletes the entry equal to the name (or to its absolute form). Returns whether one was found.
     bool Remove(const QString& name);
     void Clear() { m_items.clear(); }
 
     // Replaces the list with the values "MRU1" to "MRU12" of the subkey "Files\" under the settings
-    // root, in order; missing, empty, non-string and repeated values are skipped.
+    // root, in order; missing, empty and non-string values are skipped, and so is a value that
+    // names a file listed already.
     void Load(TSettingsStore& store);
     void Load();
     // Writes the entries as "MRU1" upwards and deletes the values of positions without an entry.

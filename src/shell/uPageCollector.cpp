@@ -2,6 +2,7 @@
 
 #include "documents/uPageSource.h"
 #include "hex/uPageHex.h"
+#include "platform/uFileIdentity.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,11 +68,17 @@ TPageEditor* TPageCollector::EditorPageAt(int index) const
     return dynamic_cast<TPageEditor*>(PageAt(index));
 }
 
-TPageEditor* TPageCollector::FindPage(const QString& fileName) const
+TPageEditor* TPageCollector::FindPage(const QString& fileName, const TPageEditor* except) const
 {
+    if (fileName.isEmpty())
+        return nullptr;
+    const TFileIdentity identity = FileIdentityOf(fileName);
     for (TPageCustom* page : m_pages) {
         auto* editor = dynamic_cast<TPageEditor*>(page);
-        if (editor && !editor->IsUntitled() && editor->GetFileName() == fileName)
+        if (!editor || editor == except || editor->IsUntitled())
+            continue;
+        // Asked afresh each time: a page's file may have been replaced or removed meanwhile.
+        if (editor->GetFileName() == fileName || FileIdentityOf(editor->GetFileName()) == identity)
             return editor;
     }
     return nullptr;
@@ -116,20 +123,7 @@ TPageSource* TPageCollector::NewUntitledPage()
 
 QString TPageCollector::NormalizeFileName(const QString& fileName)
 {
-    if (fileName.isEmpty())
-        return {};
-    const bool trailingSlash = fileName.size() > 1 && fileName.endsWith(QLatin1Char('/'));
-    QString name = fileName;
-    if (!name.startsWith(QLatin1Char('/')))
-        name = QDir::currentPath() + QLatin1Char('/') + name;
-    name = QDir::cleanPath(name);
-    // ".." above the root stays at the root.
-    while (name.startsWith(QLatin1String("/..")) &&
-           (name.size() == 3 || name[3] == QLatin1Char('/')))
-        name = name.size() == 3 ? QStringLiteral("/") : name.mid(3);
-    if (trailingSlash && !name.endsWith(QLatin1Char('/')))
-        name += QLatin1Char('/');
-    return name;
+    return CleanAbsolutePath(fileName);
 }
 
 void TPageCollector::ApplyCaret(TPageEditor* page, int column, int line)

@@ -11,7 +11,9 @@
 // window list are kept here as models (TViewEntry lists) and mirrored into the widgets through
 // TPageViews; windows are made through TPageWindowFactory. Both are the main window's.
 //
-// File names are compared exactly: /tmp/A.txt and /tmp/a.txt are two files.
+// One page a file: a file is found by what it is, not by the name it was opened under (see
+// TFileIdentity), and a page keeps the name the user opened it by. Letter case counts:
+// /tmp/A.txt and /tmp/a.txt are two files.
 
 #include "documents/uPageCustom.h"
 
@@ -91,8 +93,10 @@ public:
     int PageCount() const;
     TPageCustom* PageAt(int index) const;
     TPageEditor* EditorPageAt(int index) const;
-    // The first editor page, in child order, whose file name equals the name exactly.
-    TPageEditor* FindPage(const QString& fileName) const;
+    // The first editor page, in child order, that shows the file the name reaches: the same
+    // name, or another name of the same file (a symbolic or hard link, another spelling of the
+    // path). except, when given, is passed over.
+    TPageEditor* FindPage(const QString& fileName, const TPageEditor* except = nullptr) const;
 
     // A text page with untitled number 0, shown maximised and added to the views.
     TPageSource* NewTextPage();

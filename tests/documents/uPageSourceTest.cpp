@@ -14,6 +14,7 @@
 #include <csignal>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -478,26 +479,114 @@ TEST_F(TPageSourceTest, ClosingAddsTheFileToRecentFilesAndStoresItsPosition)
     EXPECT_EQ(recent.Count(), 1);
 }
 
-TEST_F(TPageSourceTest, LoadFailureShowsTheErrorAndKeepsThePage)
+// A name that cannot be opened as a document, made by the row in the test folder.
+struct TFailedOpenCase {
+    const char* Name;
+    QString (*Make)(const QString& folder);
+    const char* Reason;
+    bool Permissions = false; // fails only where permissions hold (see TNoFileAccessOverride)
+};
+
+class TFailedOpenTest : public TPageSourceTest,
+                        public ::testing::WithParamInterface<TFailedOpenCase>
 {
+protected:
+    void TearDown() override
+    {
+        // The rows take permissions away: give them back so that the folder can go.
+        for (const QString& path : {TestFolder() + QStringLiteral("/closed"),
+                                    TestFolder() + QStringLiteral("/unreadable.txt")})
+            ::chmod(QFile::encodeName(path).constData(), 0700);
+        TPageSourceTest::TearDown();
+    }
+};
+
+TEST_P(TFailedOpenTest, SaysWhichFileAndWhyAndKeepsThePage)
+{
+    const TFailedOpenCase& row = GetParam();
+    const QString path = row.Make(TestFolder());
+    ASSERT_FALSE(path.isEmpty());
+    std::optional<TNoFileAccessOverride> noOverride;
+    if (row.Permissions) {
+        noOverride.emplace();
+        if (!noOverride->Active())
+            GTEST_SKIP() << "runs as root and cannot give up the right to open any file";
+    }
+
+    // A page that shows a file keeps it through a failed load of another one.
+    const QString kept = WriteFile(QStringLiteral("kept.txt"), "kept\n");
     TTestPageWindow window;
-    window.Page.SetUntitledNumber(1);
-    EXPECT_FALSE(window.Page.LoadFromFile(TestFolder() + QStringLiteral("/missing.txt"), false));
+    ASSERT_TRUE(window.Page.LoadFromFile(kept, false));
+    EXPECT_FALSE(window.Page.LoadFromFile(path, false));
     ASSERT_EQ(m_boxes.Boxes.size(), 1);
     EXPECT_EQ(m_boxes.Boxes[0].Caption, QStringLiteral("Error"));
-    EXPECT_EQ(m_boxes.Boxes[0].Text, QStringLiteral("Cannot open file."));
+    EXPECT_EQ(m_boxes.Boxes[0].Text,
+              QStringLiteral("Cannot open file.\n%1: %2").arg(path, QLatin1String(row.Reason)));
     EXPECT_EQ(m_boxes.Boxes[0].Flags & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_TRUE(window.Page.IsUntitled());
-    EXPECT_EQ(window.Page.Caption(), QStringLiteral("Untitled-1"));
-    EXPECT_FALSE(window.Page.LoadFromFile(QString(), false));
+    EXPECT_EQ(window.Page.GetFileName(), kept);
+    EXPECT_EQ(window.Page.GetText(), QStringLiteral("kept\n"));
 
-    // Neither a folder nor a pipe is read (a pipe without a writer would block for ever).
-    const QString pipe = TestFolder() + QStringLiteral("/pipe");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    EXPECT_FALSE(window.Page.LoadFromFile(pipe, false));
-    EXPECT_FALSE(window.Page.LoadFromFile(TestFolder(), false));
-    EXPECT_EQ(FileKindOf(pipe), TFileKind::fkText);
-    EXPECT_TRUE(window.Page.IsUntitled());
+    TTestPageWindow fresh;
+    fresh.Page.SetUntitledNumber(1);
+    EXPECT_FALSE(fresh.Page.LoadFromFile(path, false));
+    EXPECT_TRUE(fresh.Page.IsUntitled());
+    EXPECT_EQ(fresh.Page.Caption(), QStringLiteral("Untitled-1"));
+    EXPECT_EQ(FileKindOf(path), TFileKind::fkText) << "the text page's load says why";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TFailedOpenTest,
+    ::testing::Values(
+        TFailedOpenCase{"Missing",
+                        [](const QString& folder) { return folder + QStringLiteral("/missing"); },
+                        "No such file or directory"},
+        TFailedOpenCase{"Folder", [](const QString& folder) { return folder; }, "Is a directory"},
+        // A pipe without a writer would block a reader for ever.
+        TFailedOpenCase{"NamedPipe",
+                        [](const QString& folder) {
+                            const QString pipe = folder + QStringLiteral("/pipe");
+                            return ::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0
+                                       ? pipe
+                                       : QString();
+                        },
+                        "Is a named pipe (FIFO), not a regular file"},
+        TFailedOpenCase{"Device", [](const QString&) { return QStringLiteral("/dev/zero"); },
+                        "Is a character device, not a regular file"},
+        TFailedOpenCase{"NameTooLong",
+                        [](const QString& folder) {
+                            return folder + QLatin1Char('/') + QString(300, QLatin1Char('n'));
+                        },
+                        "File name too long"},
+        TFailedOpenCase{"NoReadPermission",
+                        [](const QString& folder) {
+                            const QString path = folder + QStringLiteral("/unreadable.txt");
+                            QFile file(path);
+                            return file.open(QIODevice::WriteOnly) && file.write("x") == 1 &&
+                                           ::chmod(QFile::encodeName(path).constData(), 0200) == 0
+                                       ? path
+                                       : QString();
+                        },
+                        "Permission denied", true},
+        TFailedOpenCase{"FolderWithoutSearchPermission",
+                        [](const QString& folder) {
+                            const QString closed = folder + QStringLiteral("/closed");
+                            QDir().mkpath(closed);
+                            QFile file(closed + QStringLiteral("/a.txt"));
+                            return file.open(QIODevice::WriteOnly) &&
+                                           ::chmod(QFile::encodeName(closed).constData(), 0600) == 0
+                                       ? closed + QStringLiteral("/a.txt")
+                                       : QString();
+                        },
+                        "Permission denied", true}),
+    [](const ::testing::TestParamInfo<TFailedOpenCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST_F(TPageSourceTest, AnEmptyNameLoadsNothingAndSaysNothing)
+{
+    TTestPageWindow window;
+    EXPECT_FALSE(window.Page.LoadFromFile(QString(), false));
+    EXPECT_TRUE(m_boxes.Boxes.isEmpty());
 }
 
 namespace

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace
 {
@@ -103,13 +104,22 @@ TEST_F(PageHexTest, LoadTakesNameChecksumCaptionAndFolder)
     EXPECT_FALSE(Page.GetReadOnly());
 }
 
-TEST_F(PageHexTest, LoadOfAMissingFileSaysSoAndKeepsThePageUntitled)
+TEST_F(PageHexTest, AFailedLoadSaysWhichFileAndWhyAndKeepsThePageUntitled)
 {
     EXPECT_EQ(Page.Caption(), QString()) << "the window sets the first caption";
     Page.RefreshCaption();
     EXPECT_EQ(Page.Caption(), QStringLiteral("Hex Editor"));
-    EXPECT_FALSE(Page.LoadFromFile(TestFolder() + QStringLiteral("/missing.bin"), false));
-    EXPECT_EQ(Window.Errors, QStringList{QStringLiteral("Cannot open file.")});
+    const QString missing = TestFolder() + QStringLiteral("/missing.bin");
+    const QString pipe = TestFolder() + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(Page.LoadFromFile(missing, false));
+    EXPECT_FALSE(Page.LoadFromFile(pipe, false));
+    EXPECT_EQ(Window.Errors,
+              (QStringList{
+                  QStringLiteral("Cannot open file.\n%1: No such file or directory").arg(missing),
+                  QStringLiteral("Cannot open file.\n%1: Is a named pipe (FIFO), not a "
+                                 "regular file")
+                      .arg(pipe)}));
     EXPECT_TRUE(Page.IsUntitled());
     EXPECT_EQ(Page.Caption(), QStringLiteral("Hex Editor"));
     EXPECT_FALSE(Page.LoadFromFile(QString(), false));

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <cmath>
 #include <cstring>
+#include <sys/stat.h>
 #include <thread>
 
 namespace
@@ -284,4 +285,93 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverTakenForAnEmptyOne)
     TRegValue value;
     EXPECT_TRUE(store.ReadValue(QStringLiteral("K"), QStringLiteral("V"), value))
         << "the change stays pending";
+}
+
+TEST_F(SettingsStoreTest, SubkeysAreTheKeysBelowAndNotTheSiblingsThatShareTheirStart)
+{
+    TSettingsStore store(StorePath());
+    // Sorted among the keys below "A" would be names beginning with characters on either side
+    // of "\".
+    for (const char* path : {"A", "A B", "A!", "A0", "A_x", "Ab", "A\\B", "A\\b\\C", "A\\Z"})
+        store.CreateKey(QLatin1String(path));
+    EXPECT_EQ(store.KeyNames(QStringLiteral("a")),
+              (QStringList{QStringLiteral("B"), QStringLiteral("Z")}));
+    EXPECT_EQ(store.KeyNames(QString()).size(), 6);
+    EXPECT_EQ(store.KeyNames(QStringLiteral("A\\B")), QStringList{QStringLiteral("C")});
+
+    const QString exported = store.ExportKey(QStringLiteral("A\\B"));
+    EXPECT_TRUE(exported.contains(QStringLiteral("[\\A\\B]\n")));
+    EXPECT_TRUE(exported.contains(QStringLiteral("[\\A\\b\\C]\n")));
+    EXPECT_FALSE(exported.contains(QStringLiteral("[\\A\\Z]")));
+
+    EXPECT_TRUE(store.DeleteKey(QStringLiteral("a\\b")));
+    EXPECT_EQ(store.KeyNames(QStringLiteral("A")), QStringList{QStringLiteral("Z")});
+    EXPECT_TRUE(store.DeleteKey(QStringLiteral("A")));
+    EXPECT_FALSE(store.KeyExists(QStringLiteral("A\\Z")));
+    for (const char* sibling : {"A B", "A!", "A0", "A_x", "Ab"})
+        EXPECT_TRUE(store.KeyExists(QLatin1String(sibling))) << sibling;
+}
+
+TEST_F(SettingsStoreTest, AKeyOfManyValuesKeepsTheirOrderThroughDeletesAndRenames)
+{
+    TSettingsStore store(StorePath());
+    const QString key = QStringLiteral("Storage");
+    for (int i = 0; i < 1000; ++i)
+        store.WriteValue(key, QStringLiteral("V%1").arg(i), TRegValue::FromInteger(i));
+    EXPECT_TRUE(store.DeleteValue(key, QStringLiteral("v500")));
+    EXPECT_TRUE(store.DeleteValue(key, QStringLiteral("V0")));
+    EXPECT_FALSE(store.DeleteValue(key, QStringLiteral("V0")));
+    store.WriteValue(key, QStringLiteral("v1"), TRegValue::FromInteger(-1));
+    // Text enough for the file to be written in several blocks.
+    for (int i = 0; i < 2000; ++i)
+        store.WriteValue(QStringLiteral("Long"), QStringLiteral("L%1").arg(i),
+                         TRegValue::FromString(QString(600, QChar(u'\u00e9'))));
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(QString::fromUtf8(ReadFile(StorePath())), store.ExportKey(QString()));
+
+    TSettingsStore reader(StorePath());
+    const QStringList names = reader.ValueNames(key);
+    ASSERT_EQ(names.size(), 998);
+    EXPECT_EQ(names.first(), QStringLiteral("v1")) << "a write keeps the value's place";
+    EXPECT_EQ(names.last(), QStringLiteral("V999"));
+    EXPECT_FALSE(names.contains(QStringLiteral("V500")));
+    TRegValue value;
+    ASSERT_TRUE(reader.ReadValue(key, QStringLiteral("V501"), value));
+    EXPECT_EQ(value.Int, 501);
+    ASSERT_TRUE(reader.ReadValue(key, QStringLiteral("V1"), value));
+    EXPECT_EQ(value.Int, -1);
+}
+
+TEST_F(SettingsStoreTest, WritingBackWhatIsStoredLeavesTheFileAlone)
+{
+    const auto fileId = [this] {
+        struct stat info {
+        };
+        return ::stat(QFile::encodeName(StorePath()).constData(), &info) == 0
+                   ? std::pair(quint64(info.st_ino), qint64(info.st_mtim.tv_nsec))
+                   : std::pair(quint64(0), qint64(0));
+    };
+    TSettingsStore mine(StorePath());
+    const auto write = [&](TSettingsStore& store, const char* name, qint32 number) {
+        TRegistry reg(store);
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\Group"), true));
+        reg.WriteInteger(QLatin1String(name), number);
+        reg.CloseKey();
+    };
+    write(mine, "A", 1);
+    const auto written = fileId();
+    ASSERT_NE(written.first, 0u);
+    write(mine, "A", 1);
+    EXPECT_EQ(fileId(), written) << "nothing changed, nothing written";
+    write(mine, "a", 1);
+    EXPECT_NE(fileId(), written) << "the name's letter case is part of what is stored";
+
+    // Another copy changes the value: writing back the one this copy had is a change again.
+    TSettingsStore theirs(StorePath());
+    write(theirs, "a", 2);
+    write(mine, "a", 1);
+    TSettingsStore reader(StorePath());
+    TRegValue value;
+    ASSERT_TRUE(reader.ReadValue(QStringLiteral("Group"), QStringLiteral("A"), value));
+    EXPECT_EQ(value.Int, 1);
 }

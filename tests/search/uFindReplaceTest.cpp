@@ -7,9 +7,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -340,6 +346,174 @@ TEST_F(TFindReplaceTest, FailuresGiveTheirResultLines)
     EXPECT_TRUE(run.ResultLines().isEmpty());
 }
 
+// Something a run cannot do, in a folder "dir" holding a.txt ("x") and b.txt ("x"), searched
+// for x (and, in a replace run, x replaced by y).
+struct TRunFailureCase {
+    const char* Name;
+    bool Replace;
+    // Makes the obstacle and returns the failure expected ("@" for the test folder); may adjust
+    // the job.
+    QString (*Make)(const QString& folder, TSearchJob& job);
+    qint64 FilesWithMatches;
+    bool Permissions = false; // fails only where permissions hold (see TNoFileAccessOverride)
+};
+
+class TRunFailureTest : public TFindReplaceTest,
+                        public ::testing::WithParamInterface<TRunFailureCase>
+{
+protected:
+    void TearDown() override
+    {
+        // The rows take permissions away (and, as root, owners): give them back.
+        for (const char* name : {"/dir", "/dir/a.txt", "/dir/closed"}) {
+            const QByteArray path = QFile::encodeName(TestFolder() + QLatin1String(name));
+            ::chmod(path.constData(), 0700);
+            if (::geteuid() == 0) [[maybe_unused]]
+                const int changed = ::chown(path.constData(), 0, 0);
+        }
+        TFindReplaceTest::TearDown();
+    }
+};
+
+TEST_P(TRunFailureTest, IsNamedAndCountsNothingThatWasNotDone)
+{
+    const TRunFailureCase& row = GetParam();
+    WriteFile(QStringLiteral("dir/a.txt"), "x");
+    WriteFile(QStringLiteral("dir/b.txt"), "x");
+    TSearchJob job = Job("x", {});
+    job.Dirs = {TestFolder() + QStringLiteral("/dir")};
+    job.Recurse = true;
+    if (row.Replace) {
+        job.DoReplace = true;
+        job.ReplaceText = QStringLiteral("y");
+    }
+    const QString failure = row.Make(TestFolder(), job);
+    std::optional<TNoFileAccessOverride> noOverride;
+    if (row.Permissions) {
+        noOverride.emplace();
+        if (!noOverride->Active())
+            GTEST_SKIP() << "runs as root and cannot give up the right to open any file";
+    }
+
+    TFindReplaceRun run(job);
+    run.Execute();
+    noOverride.reset();
+    ASSERT_EQ(run.Failures().size(), 1) << run.Failures().join(QLatin1Char('\n'));
+    EXPECT_EQ(
+        QString(run.Failures()[0]).replace(TestFolder(), QStringLiteral("@")).left(failure.size()),
+        failure);
+    EXPECT_EQ(run.Counters().FilesWithMatches, row.FilesWithMatches);
+    EXPECT_EQ(run.Counters().Matches, row.FilesWithMatches);
+    if (row.Replace) {
+        EXPECT_EQ(ReadFile(TestFolder() + QStringLiteral("/dir/a.txt")), QByteArray("x"))
+            << "a.txt is the file that could not be changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TRunFailureTest,
+    ::testing::Values(
+        TRunFailureCase{"MissingListedFolder", false,
+                        [](const QString& folder, TSearchJob& job) {
+                            job.Dirs.append(folder + QStringLiteral("/vanished"));
+                            return QStringLiteral("cannot search the folder @/vanished/: No such "
+                                                  "file or directory");
+                        },
+                        2},
+        TRunFailureCase{"ListedFolderThatIsAFile", false,
+                        [](const QString& folder, TSearchJob& job) {
+                            job.Dirs.append(folder + QStringLiteral("/dir/b.txt"));
+                            return QStringLiteral(
+                                "cannot search the folder @/dir/b.txt/: Not a directory");
+                        },
+                        2},
+        TRunFailureCase{"MissingListedFile", false,
+                        [](const QString& folder, TSearchJob& job) {
+                            job.Files.append(folder + QStringLiteral("/missing.txt"));
+                            return QStringLiteral(
+                                "cannot read @/missing.txt: No such file or directory");
+                        },
+                        2},
+        TRunFailureCase{"OldBackupInTheWay", true,
+                        [](const QString& folder, TSearchJob&) {
+                            QDir().mkpath(folder + QStringLiteral("/dir/a.txt.bak/keep"));
+                            return QStringLiteral("@/dir/a.txt was not changed: ERROR: Cannot "
+                                                  "replace backup file @/dir/a.txt.bak");
+                        },
+                        1},
+        TRunFailureCase{"UnreadableFile", false,
+                        [](const QString& folder, TSearchJob&) {
+                            ::chmod(QFile::encodeName(folder + "/dir/a.txt").constData(), 0);
+                            return QStringLiteral("cannot read @/dir/a.txt: Permission denied");
+                        },
+                        1, true},
+        TRunFailureCase{"UnlistableSubfolder", false,
+                        [](const QString& folder, TSearchJob&) {
+                            const QString closed = folder + QStringLiteral("/dir/closed");
+                            QDir().mkpath(closed);
+                            ::chmod(QFile::encodeName(closed).constData(), 0);
+                            return QStringLiteral(
+                                "cannot search the folder @/dir/closed/: Permission denied");
+                        },
+                        2, true},
+        // The folder takes no new file and the file refuses writes; root owns neither, so it
+        // cannot make them writable as an owner could.
+        TRunFailureCase{"RewriteRefused", true,
+                        [](const QString& folder, TSearchJob& job) {
+                            job.Backup = false;
+                            QFile::remove(folder + QStringLiteral("/dir/b.txt"));
+                            for (const char* name : {"/dir/a.txt", "/dir"}) {
+                                const QByteArray path =
+                                    QFile::encodeName(folder + QLatin1String(name));
+                                if (::geteuid() == 0) [[maybe_unused]]
+                                    const int changed = ::chown(path.constData(), 65534, 65534);
+                                ::chmod(path.constData(), name[4] ? 0444 : 0555);
+                            }
+                            return QStringLiteral("@/dir/a.txt was not changed: ");
+                        },
+                        0, true}),
+    [](const ::testing::TestParamInfo<TRunFailureCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST_F(TFindReplaceTest, AWalkClearsOurStaleTemporariesAndNothingElse)
+{
+    const QString dir = TestFolder() + QStringLiteral("/dir");
+    WriteFile(QStringLiteral("dir/a.txt"), "x");
+    // name, mode, held by a writer, removed by the walk
+    const std::tuple<const char*, int, bool, bool> files[] = {
+        {".a.txt.tessary-save.AbCd12", 0600, false, true},
+        {".b.txt.tessary-save.XyZ789", 0600, true, false},    // a save in progress
+        {".a.txt.tessary-backup.Qw12er", 0600, false, false}, // the user's data
+        {".c.txt.tessary-save.AbCd12", 0644, false, false},   // not as we leave them
+        {"c.txt.tessary-save.AbCd12", 0600, false, false},    // not our form
+        {".c.txt.tessary-save.AbCd1", 0600, false, false},    // not our form
+        {".c.txt.tessary-save.AbC-12", 0600, false, false},   // not our form
+    };
+    std::vector<int> held;
+    for (const auto& [name, mode, locked, removed] : files) {
+        const QByteArray path = QFile::encodeName(WriteFile(QStringLiteral("dir/") + name, "x"));
+        ASSERT_EQ(::chmod(path.constData(), mode_t(mode)), 0);
+        if (locked) {
+            held.push_back(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(held.back(), LOCK_EX), 0);
+        }
+    }
+    TSearchJob job = Job("x", {});
+    job.Dirs = {dir};
+    job.FileFilter = QStringLiteral("*");
+    const QStringList lines = Run(job);
+    for (const auto& [name, mode, locked, removed] : files)
+        EXPECT_EQ(QFileInfo::exists(dir + QLatin1Char('/') + QLatin1String(name)), !removed)
+            << name;
+    EXPECT_EQ(lines.filter(QStringLiteral("tessary-save.XyZ789")), QStringList())
+        << "a save's temporary file is no document";
+    EXPECT_EQ(lines.filter(QStringLiteral("tessary-backup")).size(), 1)
+        << "a backup is the user's data: searched like any file";
+    for (const int fd : held)
+        ::close(fd);
+}
+
 TEST_F(TFindReplaceTest, EmptyFindTextListsEachFileOnce)
 {
     WriteFile(QStringLiteral("dir/a.txt"), "x");
@@ -482,6 +656,29 @@ TEST_F(TFindReplaceTest, CommandLineRunsAJobWithoutAWindow)
     EXPECT_TRUE(
         QRegularExpression(QRegularExpression::anchoredPattern(expected)).match(output).hasMatch())
         << output;
+
+    // A run that could not do everything says what, and ends with 1; the totals count only the
+    // files that were changed.
+    QDir().mkpath(TestFolder() + QStringLiteral("/src/a.c.bak/keep"));
+    const QString replaceJob = WriteFile(
+        QStringLiteral("replace.ini"),
+        "[main]\nfindtext=x\nreplacetext=y\ndoreplace=1\nfilefilter=*.c;*.h\n[dirs]\ncount=2\n1=" +
+            QFile::encodeName(TestFolder()) + "/src\n2=" + QFile::encodeName(TestFolder()) +
+            "/vanished\n");
+    process.start(QStringLiteral(TESSARY_PROGRAM),
+                  {QStringLiteral("--search-in-files"), replaceJob});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              QStringLiteral("tessary: %1/src/a.c was not changed: ERROR: Cannot replace backup "
+                             "file %1/src/a.c.bak\n"
+                             "tessary: cannot search the folder %1/vanished/: No such file or "
+                             "directory\n")
+                  .arg(TestFolder()));
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput())
+                    .endsWith(QStringLiteral("Found 0 total matches in 0 file(s).\n"
+                                             "Ready, searched 2 files in 0 second(s).\n")));
+    EXPECT_EQ(ReadFile(TestFolder() + QStringLiteral("/src/a.c")), QByteArray("int x;\nx = 1;\n"));
 
     const QString badJob = WriteFile(QStringLiteral("bad.ini"), "findtext=x\n");
     process.start(QStringLiteral(TESSARY_PROGRAM), {QStringLiteral("--search-in-files"), badJob});

@@ -212,6 +212,100 @@ TEST_F(MainFileTest, SaveAllAsksEachUntitledPageForItsOwnNameAndSavesTheOthers)
     EXPECT_FALSE(Command("actFileSaveAll").isEnabled());
 }
 
+// Save As onto a file that another page shows: the user is asked first, and a Yes replaces that
+// page. The other page shows b.txt; the name chosen is b.txt or a link to it.
+struct TSaveOverOpenCase {
+    const char* Name;
+    bool OtherModified;
+    bool ThroughLink;
+    int Answer;
+};
+
+class MainSaveOverOpenTest : public MainFileTest,
+                             public ::testing::WithParamInterface<TSaveOverOpenCase>
+{
+};
+
+TEST_P(MainSaveOverOpenTest, AsksFirstAndAYesReplacesTheOtherPage)
+{
+    const TSaveOverOpenCase& row = GetParam();
+    const QString b = WriteFile(QStringLiteral("b.txt"), "b\n");
+    const QString link = TestFolder() + QStringLiteral("/link-to-b.txt");
+    ASSERT_TRUE(QFile::link(b, link));
+    TMainDialog& window = ShowWindow();
+    TPageEditor* other = window.OpenFile(b);
+    if (row.OtherModified)
+        QTest::keyClicks(&EditorOf(other), QStringLiteral("edit "));
+    TPageEditor* page = NewPageWithText(QStringLiteral("mine"));
+    const QString chosen = row.ThroughLink ? link : b;
+    window.SetSaveNameChooser([&](const QString&) { return chosen; });
+
+    TMessageBoxRecorder boxes;
+    boxes.Answers = {row.Answer};
+    Run("actFileSaveAs");
+    ASSERT_EQ(boxes.Boxes.size(), 1) << "one question, and no save question for the other page";
+    EXPECT_EQ(boxes.Boxes[0].Caption, QStringLiteral("Warning"));
+    EXPECT_EQ(boxes.Boxes[0].Flags, MB_ICONQUESTION | MB_YESNO);
+    EXPECT_EQ(boxes.Boxes[0].Text,
+              QFileInfo(chosen).fileName() +
+                  (row.OtherModified
+                       ? QStringLiteral(" is open in another window, with unsaved changes.\nDo "
+                                        "you wish to overwrite it? That window will be closed "
+                                        "and its changes lost.")
+                       : QStringLiteral(" is open in another window.\nDo you wish to overwrite "
+                                        "it? That window will be closed.")));
+    if (row.Answer != IDYES) {
+        EXPECT_EQ(ReadFile(b), QByteArray("b\n"));
+        EXPECT_EQ(OpenWindows(), 2);
+        EXPECT_TRUE(page->IsUntitled());
+        EXPECT_EQ(other->GetModified(), row.OtherModified);
+        return;
+    }
+    EXPECT_EQ(ReadFile(b), QByteArray("mine"));
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(window.Pages().ActivePage(), page);
+    EXPECT_EQ(page->GetFileName(), chosen);
+    EXPECT_EQ(window.Pages().FindPage(b), page);
+
+    // Saving a page over its own file asks nothing.
+    boxes.Boxes.clear();
+    QTest::keyClicks(&EditorOf(page), QStringLiteral(" more"));
+    Run("actFileSaveAs");
+    EXPECT_TRUE(boxes.Boxes.isEmpty());
+    EXPECT_EQ(ReadFile(b), QByteArray("mine more"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MainSaveOverOpenTest,
+    ::testing::Values(TSaveOverOpenCase{"NoKeepsBoth", false, false, IDNO},
+                      TSaveOverOpenCase{"NoKeepsTheOthersEdits", true, false, IDNO},
+                      TSaveOverOpenCase{"YesReplaces", false, false, IDYES},
+                      TSaveOverOpenCase{"YesReplacesAModifiedPage", true, false, IDYES},
+                      TSaveOverOpenCase{"ALinkToTheFileAsksToo", false, true, IDYES}),
+    [](const ::testing::TestParamInfo<TSaveOverOpenCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST_F(MainFileTest, ALinkOrAHandOffOfAnOpenFileBringsUpItsPage)
+{
+    const QString a = WriteFile(QStringLiteral("a.txt"), "a\n");
+    const QString link = TestFolder() + QStringLiteral("/link-to-a.txt");
+    ASSERT_TRUE(QFile::link(a, link));
+    TMainDialog& window = ShowWindow();
+    TPageEditor* page = window.OpenFile(a);
+    EXPECT_EQ(window.OpenFile(link), page);
+
+    // A second copy started in the test folder with the link's relative name.
+    window.Receiver().ReceiveRecord(cFolderRecordKind, BuildFolderRecord(TestFolder()));
+    window.Receiver().ReceiveRecord(
+        cArgumentRecordKind,
+        BuildArgumentRecord(QStringLiteral("/usr/bin/tessary"), {QStringLiteral("link-to-a.txt")}));
+    EXPECT_EQ(OpenWindows(), 1);
+    EXPECT_EQ(window.Pages().ActivePage(), page);
+    EXPECT_EQ(page->Caption(), QStringLiteral("a.txt"));
+    EXPECT_EQ(page->GetFileName(), a);
+}
+
 TEST_F(MainFileTest, CloseAllGoesFromTheLastWindowAndACancelKeepsTheRestOpen)
 {
     TMainDialog& window = ShowWindow();

@@ -438,7 +438,8 @@ TEST_F(MainDialogTest, AFileThatCannotBeLoadedLeavesAnUntitledPageWithItsOwnNumb
     TPageEditor* page = window.OpenFile(folder);
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(boxes.Boxes.size(), 1);
-    EXPECT_EQ(boxes.Boxes[0].Text, QStringLiteral("Cannot open file."));
+    EXPECT_EQ(boxes.Boxes[0].Text,
+              QStringLiteral("Cannot open file.\n%1: Is a directory").arg(folder));
     EXPECT_TRUE(page->IsUntitled());
     EXPECT_EQ(TabCaptions(window), QStringList{QStringLiteral("Untitled-1")});
 

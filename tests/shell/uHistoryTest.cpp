@@ -329,6 +329,29 @@ TEST_F(TRecentFilesTest, AddPutsOnTopMovesExactMatchesAndRemoveDeletes)
     EXPECT_EQ(m_recent.Items(), (QStringList{"/tmp/a.txt", "/tmp/b.txt"}));
 }
 
+TEST_F(TRecentFilesTest, AnotherNameOfAListedFileTakesItsPlace)
+{
+    const QString a = WriteFile(QStringLiteral("a.txt"), "a");
+    const QString b = WriteFile(QStringLiteral("b.txt"), "b");
+    const QString link = TestFolder() + QStringLiteral("/link-to-a.txt");
+    ASSERT_TRUE(QFile::link(a, link));
+    m_recent.Add(a);
+    m_recent.Add(b);
+    m_recent.Add(link);
+    EXPECT_EQ(m_recent.Items(), (QStringList{link, b}));
+    m_recent.Add(TestFolder() + QStringLiteral("/./a.txt"));
+    EXPECT_EQ(m_recent.Items(), (QStringList{a, b}));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(FilesKey(), true));
+    registry.WriteString(QStringLiteral("MRU1"), link);
+    registry.WriteString(QStringLiteral("MRU2"), b);
+    registry.WriteString(QStringLiteral("MRU3"), a);
+    registry.CloseKey();
+    m_recent.Load();
+    EXPECT_EQ(m_recent.Items(), (QStringList{link, b}));
+}
+
 TEST_F(TRecentFilesTest, TheListKeepsTheTwelveNewest)
 {
     for (int i = 1; i <= 13; ++i)

@@ -8,9 +8,11 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <list>
 #include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -323,6 +325,93 @@ TEST_F(TPageCollectorTest, AFileThatCannotBeLoadedLeavesAnEmptyUntitledPage)
     EXPECT_TRUE(page->IsUntitled());
     EXPECT_TRUE(Text(page)->IsEmpty());
     ASSERT_EQ(Boxes.Boxes.size(), 1);
-    EXPECT_EQ(Boxes.Boxes[0].Text, QStringLiteral("Cannot open file."));
+    EXPECT_EQ(Boxes.Boxes[0].Text,
+              QStringLiteral("Cannot open file.\n%1/missing.txt: No such file or directory")
+                  .arg(TestFolder()));
     EXPECT_EQ(Collector.PageCount(), 1);
+}
+
+// Another name of the file a.txt in the test folder: made by the row, opened after a.txt.
+struct TOtherNameCase {
+    const char* Name;
+    QString (*Make)(const QString& folder); // returns the other name
+};
+
+class TOnePagePerFileTest : public TPageCollectorTest,
+                            public ::testing::WithParamInterface<TOtherNameCase>
+{
+};
+
+TEST_P(TOnePagePerFileTest, EitherNameBringsUpThePageOfTheNameOpenedFirst)
+{
+    const QString a = WriteFile(QStringLiteral("a.txt"), "a\n");
+    const QString other = GetParam().Make(TestFolder());
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(QDir::setCurrent(TestFolder()));
+    ASSERT_EQ(ReadFile(other), QByteArray("a\n"));
+
+    for (const auto& [first, second] : {std::pair(a, other), std::pair(other, a)}) {
+        ASSERT_TRUE(QDir::setCurrent(TestFolder()));
+        TPageEditor* page = Collector.OpenFile(first);
+        ASSERT_NE(page, nullptr);
+        const QString shown = page->GetFileName();
+        bool created = true;
+        EXPECT_EQ(Collector.OpenFile(second, -1, -1, &created), page) << second;
+        EXPECT_FALSE(created);
+        EXPECT_EQ(Collector.PageCount(), 1);
+        EXPECT_EQ(page->GetFileName(), shown) << "the page keeps the name it was opened by";
+        EXPECT_EQ(page->Caption(), QFileInfo(shown).fileName());
+        EXPECT_EQ(Collector.FindPage(second), page);
+        EXPECT_EQ(Collector.FindPage(second, page), nullptr) << "except that page";
+        ASSERT_TRUE(Collector.ClosePage(page));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherNames, TOnePagePerFileTest,
+    ::testing::Values(
+        TOtherNameCase{"SymbolicLink",
+                       [](const QString& folder) {
+                           const QString link = folder + QStringLiteral("/link-to-a.txt");
+                           return QFile::link(QStringLiteral("a.txt"), link) ? link : QString();
+                       }},
+        TOtherNameCase{"LinkedFolder",
+                       [](const QString& folder) {
+                           const QString link = folder + QStringLiteral("/linked");
+                           return QFile::link(folder, link) ? link + QStringLiteral("/a.txt")
+                                                            : QString();
+                       }},
+        TOtherNameCase{"HardLink",
+                       [](const QString& folder) {
+                           const QByteArray target = QFile::encodeName(folder + "/a.txt");
+                           const QString link = folder + QStringLiteral("/hard.txt");
+                           return ::link(target.constData(), QFile::encodeName(link).constData()) ==
+                                          0
+                                      ? link
+                                      : QString();
+                       }},
+        TOtherNameCase{"RelativeName", [](const QString&) { return QStringLiteral("a.txt"); }},
+        TOtherNameCase{"DotsInThePath",
+                       [](const QString& folder) {
+                           QDir(folder).mkpath(QStringLiteral("sub"));
+                           return folder + QStringLiteral("/sub/.././a.txt");
+                       }}),
+    [](const ::testing::TestParamInfo<TOtherNameCase>& info) {
+        return std::string(info.param.Name);
+    });
+
+TEST_F(TPageCollectorTest, ACopyOfAFileIsAnotherFile)
+{
+    const QString a = WriteFile(QStringLiteral("a.txt"), "same\n");
+    const QString b = WriteFile(QStringLiteral("b.txt"), "same\n");
+    TPageEditor* first = Collector.OpenFile(a);
+    TPageEditor* second = Collector.OpenFile(b);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Collector.PageCount(), 2);
+
+    // A file that is gone is known by its name.
+    ASSERT_TRUE(QFile::remove(a));
+    EXPECT_EQ(Collector.FindPage(a), first);
+    EXPECT_EQ(Collector.FindPage(TestFolder() + QStringLiteral("/./a.txt")), first);
+    EXPECT_EQ(Collector.FindPage(b), second);
 }

@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 void TIsolatedTest::SetUp()
 {
     // Opening a file makes its folder the current one: every test starts and ends where it began.
@@ -82,4 +86,44 @@ QImage Screenshot(QWidget& widget, const QString& name)
             ADD_FAILURE() << "cannot write " << path.toStdString();
     }
     return image;
+}
+
+namespace
+{
+
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0}; // 0: the calling thread
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+
+constexpr quint32 cFileAccessOverrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+} // namespace
+
+TNoFileAccessOverride::TNoFileAccessOverride()
+{
+    __user_cap_data_struct data[2] = {};
+    if (!Capabilities(data, false))
+        return;
+    m_effective[0] = data[0].effective;
+    m_effective[1] = data[1].effective;
+    if ((data[0].effective & cFileAccessOverrides) == 0) {
+        m_active = true;
+        return;
+    }
+    data[0].effective &= ~cFileAccessOverrides;
+    m_active = m_restore = Capabilities(data, true);
+}
+
+TNoFileAccessOverride::~TNoFileAccessOverride()
+{
+    if (!m_restore)
+        return;
+    __user_cap_data_struct data[2] = {};
+    if (!Capabilities(data, false))
+        return;
+    data[0].effective = m_effective[0];
+    data[1].effective = m_effective[1];
+    Capabilities(data, true);
 }

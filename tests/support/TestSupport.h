@@ -86,3 +86,23 @@ T& Required(T* object, const std::string& what)
 // A picture of the widget as it is painted now. When TESSARY_TEST_SCREENSHOTS names a folder, a
 // copy is kept there as <name>.png for a person to look at; otherwise nothing is written.
 QImage Screenshot(QWidget& widget, const QString& name);
+
+// While it lives, the calling thread has no capability to read, write or search files whatever
+// their permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so a test running as root meets
+// permission errors as any user does. Capabilities are per thread: other threads, and programs
+// started meanwhile, keep theirs. Active() is false when the thread could not give them up; a
+// test of permission errors then skips.
+class TNoFileAccessOverride
+{
+public:
+    TNoFileAccessOverride();
+    ~TNoFileAccessOverride();
+    TNoFileAccessOverride(const TNoFileAccessOverride&) = delete;
+    TNoFileAccessOverride& operator=(const TNoFileAccessOverride&) = delete;
+    bool Active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    bool m_restore = false;
+    quint32 m_effective[2] = {0, 0};
+};
