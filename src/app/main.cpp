@@ -1,3 +1,5 @@
+#include "base/uConfig.h"
+#include "base/uUtils.h"
 #include "hex/wdgHexEditor.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
@@ -5,9 +7,7 @@
 #include "search/uFindReplaceCommand.h"
 #include "shell/dlgMain.h"
 #include "shell/uCommandLine.h"
-#include "shell/uConfig.h"
 #include "shell/uHandOff.h"
-#include "shell/uUtils.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "documents/uCharsetCodec.h"
 
+#include "base/uProgramText.h"
 #include "documents/uCharset.h"
 #include "documents/uCharsetTables.h"
-#include "platform/uProgramText.h"
 
 #include <QLocale>
 #include <QRecursiveMutex>

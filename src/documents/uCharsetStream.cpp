@@ -1,7 +1,7 @@
 #include "documents/uCharsetStream.h"
 
+#include "base/uProgramText.h"
 #include "documents/uCharsetCodec.h"
-#include "platform/uProgramText.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

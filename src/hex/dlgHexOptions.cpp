@@ -1,11 +1,11 @@
 #include "hex/dlgHexOptions.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "options/uFontCharsets.h"
 #include "options/uHexEditorOptions.h"
 #include "options/wdgColorPicker.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "hex/dlgHexSearch.h"
 
+#include "base/uLanguage.h"
 #include "options/uSearchOptions.h"
-#include "shell/uLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "hex/frmHex.h"
 
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
 #include "search/dlgFindRegular.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

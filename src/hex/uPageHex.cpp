@@ -1,10 +1,10 @@
 #include "hex/uPageHex.h"
 
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "hex/uHexDocument.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uFileWriter.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

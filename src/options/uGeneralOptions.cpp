@@ -1,6 +1,6 @@
 #include "options/uGeneralOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 TGeneralOptions::TGeneralOptions()
 {

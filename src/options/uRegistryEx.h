@@ -3,7 +3,7 @@
 // The store access object of the option groups: readers that fall back to a default instead of
 // raising, and the one-string form of a font.
 
-#include "options/uColors.h"
+#include "platform/uColors.h"
 #include "platform/uSettingsStore.h"
 
 #include <QString>

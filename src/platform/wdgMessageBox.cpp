@@ -1,6 +1,6 @@
 #include "platform/wdgMessageBox.h"
 
-#include "shell/uUtils.h"
+#include "base/uUtils.h"
 
 #include <QApplication>
 #include <QMessageBox>

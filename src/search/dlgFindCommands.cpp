@@ -1,13 +1,13 @@
 #include "search/dlgFindCommands.h"
 
 #include "documents/frmSource.h"
+#include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/uApplicationOptions.h"
+#include "platform/wdgDialogPlacement.h"
 #include "platform/wdgSourceEditor.h"
 #include "search/dlgFindRegular.h"
 #include "search/dlgFindText.h"
-#include "shell/uPageCollector.h"
-#include "shell/wdgDialogPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>

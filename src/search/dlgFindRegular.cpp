@@ -1,7 +1,7 @@
 #include "search/dlgFindRegular.h"
 
+#include "base/uLanguage.h"
 #include "search/uDocumentSearch.h"
-#include "shell/uLanguage.h"
 
 #include <QComboBox>
 #include <QGridLayout>

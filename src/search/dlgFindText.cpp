@@ -1,7 +1,7 @@
 #include "search/dlgFindText.h"
 
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 
 #include <QAction>
 #include <QButtonGroup>

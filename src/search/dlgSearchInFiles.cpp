@@ -1,10 +1,10 @@
 #include "search/dlgSearchInFiles.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,16 +1,16 @@
 #include "search/dlgSearchInFilesCommands.h"
 
+#include "base/uUtils.h"
+#include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/wdgDialogPlacement.h"
 #include "search/dlgSearchInFiles.h"
 #include "search/pnlSearchResults.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
 #include "shell/uCommandLine.h"
-#include "shell/uPageCollector.h"
-#include "shell/uUtils.h"
-#include "shell/wdgDialogPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "search/uFindReplace.h"
 
+#include "base/uUtils.h"
 #include "platform/uFileWriter.h"
 #include "search/uFolders.h"
-#include "shell/uUtils.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -6,12 +6,12 @@
 // loads the option groups, the highlighter catalogue, the language and the recent files, and
 // keeps the last-open list.
 
+#include "documents/uBackgroundWorkers.h"
+#include "documents/uHistory.h"
+#include "documents/uPageCollector.h"
 #include "shell/uAssociation.h"
-#include "shell/uBackgroundWorkers.h"
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
-#include "shell/uHistory.h"
-#include "shell/uPageCollector.h"
 #include "shell/uStatusPanels.h"
 
 #include <QIcon>

@@ -1,13 +1,13 @@
 // TMainDialog: the File commands that make, save, close and associate documents. Opening (the
 // Open dialog, recent files, drops) is in dlgMainFileOpen.cpp.
 
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "shell/dlgMain.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 #include "shell/wdgActionList.h"
 
 #include <QApplication>

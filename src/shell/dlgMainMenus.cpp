@@ -1,8 +1,8 @@
 #include "shell/dlgMain.h"
 
+#include "base/uLanguage.h"
 #include "documents/frmSource.h"
 #include "documents/uPageEditor.h"
-#include "shell/uLanguage.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"

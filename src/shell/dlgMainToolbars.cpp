@@ -3,9 +3,9 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"

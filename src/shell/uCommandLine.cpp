@@ -1,7 +1,7 @@
 #include "shell/uCommandLine.h"
 
-#include "shell/uConfig.h"
-#include "shell/uUtils.h"
+#include "base/uConfig.h"
+#include "base/uUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "shell/uMenuLayout.h"
 
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 #include <QDataStream>
 #include <QIODevice>

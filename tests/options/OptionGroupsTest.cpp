@@ -1,7 +1,7 @@
 // Load and Save of the option groups against the settings store.
 
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <functional>

@@ -2,17 +2,17 @@
 // strip and window list, opened, edited, saved and closed through the window.
 
 #include "shell/dlgMain.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "documents/CharsetTestSupport.h"
 #include "documents/frmSource.h"
+#include "documents/uHistory.h"
 #include "documents/uPageSource.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
-#include "shell/uConfig.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
 #include "shell/wdgTabStrip.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // run-time menus exist, the captions, and the stored form of the window layout.
 
 #include "shell/uMenuLayout.h"
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 #include "support/TestSupport.h"
 
 #include <QDataStream>

@@ -1,8 +1,8 @@
 // Main of every test program: a QApplication on the offscreen platform, with configuration,
 // runtime and temporary folders of its own so that no test touches the user's files.
 
+#include "base/uConfig.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "support/TestSupport.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 
 #include <QDir>
 #include <QFile>

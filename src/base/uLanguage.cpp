@@ -1,8 +1,8 @@
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
-#include "platform/uProgramText.h"
+#include "base/uConfig.h"
+#include "base/uProgramText.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 
 #include <QFileInfo>
 

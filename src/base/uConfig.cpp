@@ -1,4 +1,4 @@
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include "platform/uSettingsStore.h"
 

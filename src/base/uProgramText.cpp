@@ -1,4 +1,4 @@
-#include "platform/uProgramText.h"
+#include "base/uProgramText.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,9 +1,9 @@
-#include "shell/uPageCollector.h"
+#include "documents/uPageCollector.h"
 
+#include "base/uLanguage.h"
+#include "documents/uHistory.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
 
 #include "support/TestSupport.h"
 

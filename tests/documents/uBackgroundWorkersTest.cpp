@@ -1,7 +1,7 @@
 // Pausing the background workers around file operations: nested pauses reach the workers once,
 // a failing worker does not keep the others from pausing.
 
-#include "shell/uBackgroundWorkers.h"
+#include "documents/uBackgroundWorkers.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

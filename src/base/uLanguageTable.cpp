@@ -1,4 +1,4 @@
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 #include <iterator>
 

@@ -1,7 +1,7 @@
-#include "shell/wdgDialogPlacement.h"
+#include "platform/wdgDialogPlacement.h"
 
+#include "base/uConfig.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 
 #include <QDialog>
 #include <QGuiApplication>

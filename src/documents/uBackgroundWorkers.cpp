@@ -1,4 +1,4 @@
-#include "shell/uBackgroundWorkers.h"
+#include "documents/uBackgroundWorkers.h"
 
 #include <exception>
 

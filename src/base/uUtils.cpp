@@ -1,7 +1,7 @@
-#include "shell/uUtils.h"
+#include "base/uUtils.h"
 
-#include "platform/uProgramText.h"
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
+#include "base/uProgramText.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "shell/uHistory.h"
-#include "platform/uProgramText.h"
+#include "documents/uHistory.h"
+#include "base/uConfig.h"
+#include "base/uProgramText.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

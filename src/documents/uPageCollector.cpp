@@ -1,4 +1,4 @@
-#include "shell/uPageCollector.h"
+#include "documents/uPageCollector.h"
 
 #include "documents/uPageSource.h"
 #include "hex/uPageHex.h"

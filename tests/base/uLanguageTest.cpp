@@ -1,6 +1,6 @@
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
+#include "base/uConfig.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 #include "shell/wdgLanguage.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "options/uColors.h"
+#include "platform/uColors.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/uUtils.h"
+#include "base/uUtils.h"
 #include "platform/wdgMessageBox.h"
 #include "support/TestSupport.h"
 

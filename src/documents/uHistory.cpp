@@ -1,9 +1,9 @@
-#include "shell/uHistory.h"
+#include "documents/uHistory.h"
 
-#include "platform/uProgramText.h"
+#include "base/uConfig.h"
+#include "base/uProgramText.h"
+#include "base/uUtils.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
