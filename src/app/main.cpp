@@ -1,6 +1,6 @@
 #include "base/uConfig.h"
-#include "base/uUtils.h"
 #include "hex/wdgHexEditor.h"
+#include "platform/uDesktop.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgMessageBox.h"

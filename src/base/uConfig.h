@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class TRegistry;
-
 // The settings root below the current user's tree; subkeys are appended as "Editor\".
 inline constexpr char cSettingsRoot[] = "\\Software\\Brennsholt\\Tessary3\\";
 inline constexpr char cProductName[] = "Tessary";
@@ -31,10 +29,6 @@ QString SettingsFilePath();
 QString InstallFolderFromLocation(const QString& stored, const QString& programFolder = {});
 // The fallback install folder alone (what an empty "location" yields).
 QString DefaultInstallFolder(const QString& programFolder = {});
-
-// When the root value "Reset" exists: deletes the stored layouts of the old toolbars, the window
-// layout ("Toolbars" and "Dock\") and the value itself. Returns true when a reset was done.
-bool ResetOldToolbarLayout(TRegistry& registry);
 
 // One running copy per user: the lock file and the local endpoint of the running copy live in a
 // private folder, $XDG_RUNTIME_DIR/tessary/, or /tmp/tessary-<uid>/ without a runtime folder.

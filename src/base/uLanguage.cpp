@@ -1,8 +1,6 @@
 #include "base/uLanguage.h"
 
-#include "base/uConfig.h"
 #include "base/uProgramText.h"
-#include "platform/uSettingsStore.h"
 
 #include <QFileInfo>
 
@@ -10,8 +8,6 @@ namespace
 {
 // A language file has about 50 KB; anything far larger is not one, and is not read into memory.
 constexpr qint64 cMaxLanguageFileSize = 8 * 1024 * 1024;
-
-constexpr int cDefaultLanguageId = 1033;
 
 struct TInstallerLanguage {
     int Id;
@@ -310,48 +306,6 @@ QString InstallerLanguageName(int languageId)
         if (language.Id == languageId)
             return QString::fromLatin1(language.Name);
     return QStringLiteral("English");
-}
-
-namespace
-{
-// The installer language as the installer stored it: a decimal number as a string value.
-int InstallerLanguageId(TRegistry& registry)
-{
-    QString value;
-    if (registry.OpenKeyReadOnly(SettingsRoot())) {
-        try {
-            value = registry.ReadString(QStringLiteral("InstLang"));
-        } catch (const ERegistryError&) {
-            value = QString::number(cDefaultLanguageId);
-        }
-        registry.CloseKey();
-    }
-    bool ok = false;
-    const int id = value.trimmed().toInt(&ok);
-    return ok ? id : cDefaultLanguageId;
-}
-} // namespace
-
-QString ChooseLanguage(TLanguage& language, const QString& langOption, const QString& installFolder,
-                       TRegistry& registry)
-{
-    if (language.LoadLanguageFile(langOption))
-        return language.FileName();
-    // Before the install folder is known it is empty; the language folder is then not looked for
-    // relative to whatever the working folder happens to be.
-    if (!installFolder.isEmpty()) {
-        QString folder = installFolder;
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        folder += QStringLiteral("language/");
-        const QString installerName = InstallerLanguageName(InstallerLanguageId(registry));
-        if (language.LoadLanguageFile(folder + installerName + QStringLiteral(".lng")))
-            return language.FileName();
-        if (language.LoadLanguageFile(folder + QStringLiteral("english.lng")))
-            return language.FileName();
-    }
-    language.LoadBuiltIn();
-    return {};
 }
 
 std::span<const TLanguageAssignment> LanguageAssignments()

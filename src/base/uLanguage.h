@@ -8,8 +8,6 @@
 #include <QStringList>
 #include <span>
 
-class TRegistry;
-
 inline constexpr int cBuiltInEntryCount = 415;
 // A language file needs more lines than this to be accepted.
 inline constexpr int cMinLanguageFileLines = 400;
@@ -63,13 +61,6 @@ QString LanguageEntryFromLine(const QString& line);
 // The file name (without ".lng") of the installer language with this Windows language
 // identifier; "English" for any identifier without a file.
 QString InstallerLanguageName(int languageId);
-
-// Chooses and loads the language at start: the file named by "Lang" (langOption), else the
-// installer language "InstLang" read from the settings root through registry (read only), else
-// installFolder + "language/english.lng", else the built-in table. Returns the path of the file
-// actually loaded, empty for the built-in table: the value to store back into "Lang".
-QString ChooseLanguage(TLanguage& language, const QString& langOption, const QString& installFolder,
-                       TRegistry& registry);
 
 // One entry of the list that replaces design-time captions with language entries.
 enum class TAssignmentKind {

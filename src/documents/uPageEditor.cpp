@@ -1,9 +1,9 @@
 #include "documents/uPageEditor.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "documents/uChecksum.h"
 #include "documents/uHistory.h"
+#include "platform/uDesktop.h"
 #include "platform/uFileWriter.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "documents/uPageSource.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "documents/uCharsetStream.h"
 #include "documents/uHistory.h"
 #include "documents/uWordBytes.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/uEditorBuffer.h"
 #include "platform/uFileWriter.h"
 

@@ -1,13 +1,13 @@
 #include "hex/dlgHexCommands.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "documents/uPageCollector.h"
 #include "hex/dlgHexOptions.h"
 #include "hex/dlgHexSearch.h"
 #include "hex/frmHex.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 
 #include <QPointer>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "options/uFontCharsets.h"
 #include "options/uHexEditorOptions.h"
 #include "options/wdgColorPicker.h"
+#include "platform/uDesktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "hex/frmHex.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "search/dlgFindRegular.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "hex/uPageHex.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "hex/uHexDocument.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/uFileWriter.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "base/uLanguage.h"
 #include "base/uUtils.h"
 #include "options/dmHL.h"
+#include "platform/uDesktop.h"
 
 #include <QDialogButtonBox>
 #include <QFont>

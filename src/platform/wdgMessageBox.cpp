@@ -1,6 +1,6 @@
 #include "platform/wdgMessageBox.h"
 
-#include "base/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
+#include "platform/uDesktop.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
 

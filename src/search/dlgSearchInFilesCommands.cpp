@@ -1,10 +1,10 @@
 #include "search/dlgSearchInFilesCommands.h"
 
-#include "base/uUtils.h"
 #include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/wdgDialogPlacement.h"
 #include "search/dlgSearchInFiles.h"
 #include "search/pnlSearchResults.h"

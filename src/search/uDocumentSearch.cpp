@@ -1,11 +1,11 @@
 #include "search/uDocumentSearch.h"
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "documents/uCharset.h"
 #include "documents/uPageSource.h"
 #include "documents/uWordBytes.h"
 #include "options/uSearchOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/uEditorBuffer.h"
 #include "search/uRegex.h"
 

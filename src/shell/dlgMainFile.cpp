@@ -2,11 +2,11 @@
 // Open dialog, recent files, drops) is in dlgMainFileOpen.cpp.
 
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
 

@@ -6,6 +6,7 @@
 #include "base/uUtils.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
+#include "platform/uDesktop.h"
 #include "platform/uDroppedFiles.h"
 #include "shell/dlgMain.h"
 #include "shell/uFileFilters.h"

@@ -1,7 +1,7 @@
 #include "shell/uCommandLine.h"
 
 #include "base/uConfig.h"
-#include "base/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/uHandOff.h"
 
 #include "base/uConfig.h"
-#include "base/uUtils.h"
+#include "platform/uDesktop.h"
 #include "platform/uSettingsStore.h"
 
 #include <QDir>

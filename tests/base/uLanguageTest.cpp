@@ -1,38 +1,12 @@
 #include "base/uLanguage.h"
-#include "base/uConfig.h"
-#include "platform/uSettingsStore.h"
-#include "shell/wdgLanguage.h"
+#include "base/LanguageTestSupport.h"
 #include "support/TestSupport.h"
 
-#include <QAction>
-#include <QDir>
-#include <QDockWidget>
 #include <QFile>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QStringDecoder>
-#include <QToolBar>
-#include <QTreeWidget>
-#include <optional>
 
 namespace
 {
-
-QByteArray Lines(int count, const QByteArray& prefix = "line ", const QByteArray& eol = "\n")
-{
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += prefix + QByteArray::number(i) + eol;
-    return bytes;
-}
-
-QStringList BuiltInEntries()
-{
-    TLanguage language;
-    language.LoadBuiltIn();
-    return language.Entries();
-}
 
 // ---------------------------------------------------------------------------------------------
 // The built-in table
@@ -218,12 +192,12 @@ TEST_F(LanguageFileTest, LineCountDecidesAcceptance)
         bool Accepted;
         int Count;
     } cases[] = {
-        {"400 lines refused", Lines(400), false, 0},
-        {"401 lines accepted", Lines(401), true, 401},
-        {"401 lines without final line break", Lines(401).chopped(1), true, 401},
-        {"an empty last line counts", Lines(400) + "\n", true, 401},
-        {"CR LF counts like LF", Lines(401, "line ", "\r\n"), true, 401},
-        {"400 CR LF lines refused", Lines(400, "line ", "\r\n"), false, 0},
+        {"400 lines refused", LanguageFileLines(400), false, 0},
+        {"401 lines accepted", LanguageFileLines(401), true, 401},
+        {"401 lines without final line break", LanguageFileLines(401).chopped(1), true, 401},
+        {"an empty last line counts", LanguageFileLines(400) + "\n", true, 401},
+        {"CR LF counts like LF", LanguageFileLines(401, "line ", "\r\n"), true, 401},
+        {"400 CR LF lines refused", LanguageFileLines(400, "line ", "\r\n"), false, 0},
         {"empty file refused", QByteArray(), false, 0},
     };
     for (const auto& c : cases) {
@@ -240,7 +214,7 @@ TEST_F(LanguageFileTest, LineCountDecidesAcceptance)
 
 TEST_F(LanguageFileTest, EntriesOfAnAcceptedFile)
 {
-    QByteArray bytes = Lines(401, "  entry ", " \t\r\n");
+    QByteArray bytes = LanguageFileLines(401, "  entry ", " \t\r\n");
     bytes.replace("entry 5 ", "entry 5 " + QByteArray(200, 'z') + ' ');
     const QString path = WriteFile(QStringLiteral("language/test.lng"), bytes);
     TLanguage language;
@@ -270,7 +244,7 @@ TEST_F(LanguageFileTest, FileFromWindowsIsReadInTheWorkingCodePage)
     const QByteArray previous = qgetenv("TESSARY_CODEPAGE");
     qputenv("TESSARY_CODEPAGE", "1251");
     // "Правка" in windows-1251: not valid UTF-8.
-    QByteArray bytes = Lines(401, "x", "\r\n");
+    QByteArray bytes = LanguageFileLines(401, "x", "\r\n");
     bytes.replace("x2\r\n", "\xCF\xF0\xE0\xE2\xEA\xE0\r\n");
     const QString path = WriteFile(QStringLiteral("russian.lng"), bytes);
     TLanguage language;
@@ -283,255 +257,6 @@ TEST_F(LanguageFileTest, FileFromWindowsIsReadInTheWorkingCodePage)
     EXPECT_EQ(language.Entry(2),
               QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0"));
     EXPECT_EQ(language.Entry(3), QStringLiteral("x3"));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Choosing the language at start
-
-class ChooseLanguageTest : public TIsolatedTest
-{
-protected:
-    QString Install() const { return TestFolder() + QStringLiteral("/install/"); }
-    // A valid language file whose entry 1 names it.
-    QString Language(const QString& name)
-    {
-        return WriteFile(QStringLiteral("install/language/") + name,
-                         "// comment\n" + name.toUtf8() + "\n" + Lines(400));
-    }
-};
-
-TEST_F(ChooseLanguageTest, ChoiceOrder)
-{
-    const struct {
-        const char* Name;
-        QStringList Files; // below install/language/
-        std::optional<QString> InstLang;
-        const char* Lang;     // relative to the install folder; "" for none
-        const char* Expected; // below install/language/; "" for the built-in table
-    } cases[] = {
-        {"no Lang, no InstLang: english.lng",
-         {QStringLiteral("english.lng")},
-         {},
-         "",
-         "english.lng"},
-        {"nothing at all: built-in table", {}, {}, "", ""},
-        {"Lang wins",
-         {QStringLiteral("mine.lng"), QStringLiteral("english.lng")},
-         QStringLiteral("1031"),
-         "language/mine.lng",
-         "mine.lng"},
-        {"InstLang 1031 chooses German.lng",
-         {QStringLiteral("German.lng"), QStringLiteral("english.lng")},
-         QStringLiteral("1031"),
-         "",
-         "German.lng"},
-        {"Lang missing: InstLang next",
-         {QStringLiteral("German.lng"), QStringLiteral("english.lng")},
-         QStringLiteral("1031"),
-         "language/gone.lng",
-         "German.lng"},
-        {"InstLang without its file: english.lng",
-         {QStringLiteral("english.lng")},
-         QStringLiteral("1036"),
-         "",
-         "english.lng"},
-        {"non-numeric InstLang counts as 1033",
-         {QStringLiteral("English.lng"), QStringLiteral("German.lng"),
-          QStringLiteral("english.lng")},
-         QStringLiteral("German"),
-         "",
-         "English.lng"},
-        {"empty InstLang counts as 1033",
-         {QStringLiteral("English.lng"), QStringLiteral("english.lng")},
-         QString(),
-         "",
-         "English.lng"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Name);
-        QDir(Install()).removeRecursively();
-        TSettingsStore::Instance().DeleteKey(SettingsRoot());
-        ASSERT_FALSE(TSettingsStore::Instance().KeyExists(SettingsRoot()));
-        for (const QString& file : c.Files)
-            Language(file);
-        TRegistry registry;
-        if (c.InstLang) {
-            ASSERT_TRUE(registry.OpenKey(SettingsRoot(), true));
-            registry.WriteString(QStringLiteral("InstLang"), *c.InstLang);
-            registry.CloseKey();
-        }
-        const QString lang = *c.Lang ? Install() + QString::fromUtf8(c.Lang) : QString();
-
-        TLanguage language;
-        const QString stored = ChooseLanguage(language, lang, Install(), registry);
-
-        const QString expected = QString::fromUtf8(c.Expected);
-        if (expected.isEmpty()) {
-            EXPECT_EQ(stored, QString());
-            EXPECT_EQ(language.Entries(), BuiltInEntries());
-        } else {
-            EXPECT_EQ(stored, Install() + QStringLiteral("language/") + expected);
-            EXPECT_EQ(language.Entry(1), expected);
-        }
-        EXPECT_EQ(language.FileName(), stored);
-        EXPECT_FALSE(registry.HasCurrentKey());
-    }
-}
-
-TEST_F(ChooseLanguageTest, RefusedLangFileFallsThrough)
-{
-    Language(QStringLiteral("english.lng"));
-    const QString shortFile = WriteFile(QStringLiteral("install/language/short.lng"), Lines(400));
-    TRegistry registry;
-    TLanguage language;
-    // Install folder without its trailing slash.
-    const QString stored =
-        ChooseLanguage(language, shortFile, TestFolder() + QStringLiteral("/install"), registry);
-    EXPECT_EQ(stored, Install() + QStringLiteral("language/english.lng"));
-    EXPECT_EQ(language.Entry(1), QStringLiteral("english.lng"));
-}
-
-TEST_F(ChooseLanguageTest, InstLangOfAnotherTypeCountsAs1033)
-{
-    Language(QStringLiteral("German.lng"));
-    Language(QStringLiteral("English.lng"));
-    TRegistry registry;
-    ASSERT_TRUE(registry.OpenKey(SettingsRoot(), true));
-    registry.WriteInteger(QStringLiteral("InstLang"), 1031);
-    registry.CloseKey();
-    TLanguage language;
-    EXPECT_EQ(ChooseLanguage(language, QString(), Install(), registry),
-              Install() + QStringLiteral("language/English.lng"));
-}
-
-TEST_F(ChooseLanguageTest, NoInstallFolderYetMeansBuiltIn)
-{
-    TRegistry registry;
-    TLanguage language;
-    EXPECT_EQ(ChooseLanguage(language, QString(), QString(), registry), QString());
-    EXPECT_EQ(language.Count(), 415);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Applying the language to a window
-
-class ApplyLanguageTest : public TIsolatedTest
-{
-protected:
-    void SetUp() override
-    {
-        TIsolatedTest::SetUp();
-        mnuFile = window.menuBar()->addMenu(QStringLiteral("MNU_FILE"));
-        mnuFile->setObjectName(QStringLiteral("mnuFile"));
-        actFileNew = Action(mnuFile, "actFileNew");
-        actFileOpen = Action(mnuFile, "actFileOpen");
-        actHelpCheckNewVer = Action(mnuFile, "actHelpCheckNewVer");
-        actSearchReplaceInFiles = Action(mnuFile, "actSearchReplaceInFiles");
-        actFileExit = Action(mnuFile, "actFileExit");
-        actUnknown = Action(mnuFile, "actUnknown");
-
-        // A submenu owned by nobody in the window, reached only through the menu that shows it.
-        subMenuTBM = new QMenu(QStringLiteral("SUB_TBM"));
-        subMenuTBM->setObjectName(QStringLiteral("subMenuTBM"));
-        ownedMenus.emplace_back(subMenuTBM);
-        mnuFile->addMenu(subMenuTBM);
-        for (int n = 0; n < 3; ++n)
-            subMenuTBM->addAction(QStringLiteral("TBM"))->setData(n);
-        subMenuTBM->addSeparator();
-        subMenuTBM->addAction(QStringLiteral("no bookmark"));
-
-        mnuProject = window.menuBar()->addMenu(QStringLiteral("MNU_PROJECT"));
-        mnuProject->setObjectName(QStringLiteral("mnuProject"));
-
-        winConsole = new QDockWidget(QStringLiteral("WIN_CONSOLE"), &window);
-        winConsole->setObjectName(QStringLiteral("winConsole"));
-        window.addDockWidget(Qt::BottomDockWidgetArea, winConsole);
-        toolbar = window.addToolBar(QStringLiteral("TOOLBAR"));
-        toolbar->setObjectName(QStringLiteral("Toolbar"));
-
-        windowList = new QTreeWidget(&window);
-        windowList->setObjectName(QStringLiteral("lvWindowList"));
-        windowList->setHeaderLabels({QStringLiteral("COL1"), QStringLiteral("COL2")});
-    }
-
-    QAction* Action(QMenu* menu, const char* name)
-    {
-        // Owned by a command registry outside the window, as the program's actions are.
-        auto* action = new QAction(QStringLiteral("KEY_") + QLatin1String(name), &registry);
-        action->setObjectName(QLatin1String(name));
-        menu->addAction(action);
-        return action;
-    }
-
-    QObject registry;
-    QMainWindow window;
-    std::vector<std::unique_ptr<QMenu>> ownedMenus;
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuProject = nullptr;
-    QMenu* subMenuTBM = nullptr;
-    QAction* actFileNew = nullptr;
-    QAction* actFileOpen = nullptr;
-    QAction* actHelpCheckNewVer = nullptr;
-    QAction* actSearchReplaceInFiles = nullptr;
-    QAction* actFileExit = nullptr;
-    QAction* actUnknown = nullptr;
-    QDockWidget* winConsole = nullptr;
-    QToolBar* toolbar = nullptr;
-    QTreeWidget* windowList = nullptr;
-};
-
-TEST_F(ApplyLanguageTest, CaptionsHintsAndDots)
-{
-    TLanguage language;
-    language.LoadBuiltIn();
-    ApplyLanguage(&window, language);
-
-    EXPECT_EQ(mnuFile->title(), QStringLiteral("&File"));
-    EXPECT_EQ(mnuProject->title(), QStringLiteral("Project"));
-    EXPECT_EQ(actFileNew->text(), QStringLiteral("&New"));
-    EXPECT_EQ(actFileNew->toolTip(), QStringLiteral("Create New File"));
-    EXPECT_EQ(actFileNew->statusTip(), QStringLiteral("Create New File"));
-    EXPECT_EQ(actFileOpen->text(), QStringLiteral("&Open..."));
-    EXPECT_EQ(actFileOpen->toolTip(), QStringLiteral("Open File"));
-    EXPECT_EQ(actFileExit->text(), QStringLiteral("E&xit"));
-    EXPECT_EQ(actFileExit->statusTip(), QString());
-    // "+" items: the entry followed by "...".
-    EXPECT_EQ(actHelpCheckNewVer->text(), QStringLiteral("Check For New Version..."));
-    EXPECT_EQ(actSearchReplaceInFiles->text(), QStringLiteral("Replace In Files..."));
-    EXPECT_EQ(actUnknown->text(), QStringLiteral("KEY_actUnknown"));
-
-    EXPECT_EQ(winConsole->windowTitle(), QStringLiteral("Console Output"));
-    EXPECT_EQ(toolbar->windowTitle(), QStringLiteral("Main Toolbar"));
-    EXPECT_EQ(windowList->headerItem()->text(0), QStringLiteral("Filename:"));
-    EXPECT_EQ(windowList->headerItem()->text(1), QStringLiteral("Path"));
-
-    EXPECT_EQ(subMenuTBM->title(), QStringLiteral("Toggle Bookmarks"));
-    const QList<QAction*> items = subMenuTBM->actions();
-    ASSERT_EQ(items.size(), 5);
-    EXPECT_EQ(items[0]->text(), QStringLiteral("Toggle Bookmark 0"));
-    EXPECT_EQ(items[2]->text(), QStringLiteral("Toggle Bookmark 2"));
-    EXPECT_EQ(items[4]->text(), QStringLiteral("no bookmark"));
-}
-
-TEST_F(ApplyLanguageTest, ShortTableKeepsCaptionsItHasNoEntryFor)
-{
-    const QString path = WriteFile(QStringLiteral("short.lng"), Lines(401, "t"));
-    TLanguage language;
-    ASSERT_TRUE(language.LoadLanguageFile(path));
-    ApplyLanguage(&window, language);
-    EXPECT_EQ(mnuFile->title(), QStringLiteral("t1"));
-    EXPECT_EQ(actFileNew->text(), QStringLiteral("t7"));
-    EXPECT_EQ(actFileNew->toolTip(), QStringLiteral("t8"));
-    EXPECT_EQ(mnuProject->title(), QStringLiteral("MNU_PROJECT")); // entry 401 does not exist
-}
-
-TEST_F(ApplyLanguageTest, NothingLoadedChangesNothing)
-{
-    TLanguage language;
-    ApplyLanguage(&window, language);
-    ApplyLanguage(nullptr, language);
-    EXPECT_EQ(mnuFile->title(), QStringLiteral("MNU_FILE"));
-    EXPECT_EQ(actFileNew->text(), QStringLiteral("KEY_actFileNew"));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 // Test doubles for pages: a child window holding an in-memory editor buffer and its text page,
 // and a recorder of message boxes with scripted answers.
 
-#include "base/uUtils.h"
 #include "documents/uMemoryEditorBuffer.h"
 #include "documents/uPageSource.h"
+#include "platform/uDesktop.h"
 
 #include <QList>
 #include <QString>

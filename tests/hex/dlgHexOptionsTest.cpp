@@ -2,9 +2,9 @@
 // hex control cannot show refused with the dialog left open and the group untouched.
 
 #include "hex/dlgHexOptions.h"
-#include "base/uUtils.h"
 #include "options/uHexEditorOptions.h"
 #include "options/wdgColorPicker.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

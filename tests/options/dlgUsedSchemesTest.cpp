@@ -3,8 +3,8 @@
 #include "options/dlgUsedSchemes.h"
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
-#include "base/uUtils.h"
 #include "options/dmHL.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

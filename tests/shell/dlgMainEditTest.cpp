@@ -3,9 +3,9 @@
 
 #include "shell/MainCommandTestSupport.h"
 
-#include "base/uUtils.h"
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

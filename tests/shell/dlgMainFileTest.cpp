@@ -5,11 +5,11 @@
 
 #include "shell/MainCommandTestSupport.h"
 
-#include "base/uUtils.h"
 #include "documents/CharsetTestSupport.h"
 #include "documents/uHistory.h"
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "shell/wdgTabStrip.h"
 
 #include <QClipboard>

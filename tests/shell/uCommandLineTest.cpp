@@ -1,5 +1,5 @@
 #include "shell/uCommandLine.h"
-#include "base/uUtils.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
