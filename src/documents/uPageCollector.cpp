@@ -1,7 +1,6 @@
 #include "documents/uPageCollector.h"
 
 #include "documents/uPageSource.h"
-#include "hex/uPageHex.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,11 +45,6 @@ TPageSource* TPageCollector::ActiveTextPage() const
     return dynamic_cast<TPageSource*>(ActivePage());
 }
 
-TPageHex* TPageCollector::ActiveHexPage() const
-{
-    return dynamic_cast<TPageHex*>(ActivePage());
-}
-
 int TPageCollector::PageCount() const
 {
     return m_factory ? int(m_pages.size()) : -1;
@@ -83,23 +77,22 @@ void TPageCollector::Register(TPageCustom* page)
     m_pages.prepend(page);
 }
 
-TPageSource* TPageCollector::NewTextPage()
+TPageEditor* TPageCollector::CreatePage(TFileKind kind)
 {
-    TPageSource* page = m_factory ? m_factory->CreateSourceWindow() : nullptr;
-    if (!page)
+    if (!m_factory)
         return nullptr;
-    Register(page);
-    page->ShowMaximized();
-    AddToViews(page, page->GetFileName());
+    TPageEditor* page =
+        kind == TFileKind::fkHex ? m_factory->CreateHexWindow() : m_factory->CreateSourceWindow();
+    if (page)
+        Register(page);
     return page;
 }
 
-TPageHex* TPageCollector::NewHexPage()
+TPageEditor* TPageCollector::NewPage(TFileKind kind)
 {
-    auto* page = dynamic_cast<TPageHex*>(m_factory ? m_factory->CreateHexWindow() : nullptr);
+    TPageEditor* page = CreatePage(kind);
     if (!page)
         return nullptr;
-    Register(page);
     page->ShowMaximized();
     AddToViews(page, page->GetFileName());
     return page;
@@ -107,7 +100,7 @@ TPageHex* TPageCollector::NewHexPage()
 
 TPageSource* TPageCollector::NewUntitledPage()
 {
-    TPageSource* page = NewTextPage();
+    auto* page = dynamic_cast<TPageSource*>(NewPage(TFileKind::fkText));
     if (page)
         page->SetUntitledNumber(AllocateUntitledNumber());
     return page;
@@ -171,8 +164,7 @@ TPageEditor* TPageCollector::OpenNormalized(const QString& name, TFileKind kind,
         return open;
     }
     if (kind == TFileKind::fkHex) {
-        if (TPageEditor* hex = m_factory->CreateHexWindow()) {
-            Register(hex);
+        if (TPageEditor* hex = CreatePage(TFileKind::fkHex)) {
             hex->ShowMaximized();
             hex->LoadFromFile(name, false);
             AddToViews(hex, name);
@@ -186,10 +178,9 @@ TPageEditor* TPageCollector::OpenNormalized(const QString& name, TFileKind kind,
     TPageSource* page = ActiveTextPage();
     const bool reuse = page && page->IsUntitled() && page->IsEmpty() && !page->GetModified();
     if (!reuse) {
-        page = m_factory->CreateSourceWindow();
+        page = dynamic_cast<TPageSource*>(CreatePage(TFileKind::fkText));
         if (!page)
             return nullptr;
-        Register(page);
         AddToViews(page, name);
     }
     page->ShowMaximized();

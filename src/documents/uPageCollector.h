@@ -1,9 +1,9 @@
 #pragma once
 
 // The page collection: the one place that knows the open documents. It creates text and hex
-// pages, opens
-// files into them, finds a page by file name, answers which page is active, keeps the tab strip
-// and the window list in step with the pages, and hands out the numbers of untitled pages.
+// pages, opens files into them, finds a page by file name, answers which page is active, keeps the
+// tab strip and the window list in step with the pages, and hands out the numbers of untitled
+// pages.
 //
 // Its order is the main window's child order, most recently activated first. The window layer
 // reports activations (PageActivated) and closings (PageClosing); pages report their destruction
@@ -22,7 +22,6 @@
 
 class TPageCustom;
 class TPageEditor;
-class TPageHex;
 class TPageSource;
 class TRecentFiles;
 
@@ -86,18 +85,15 @@ public:
     TPageCustom* ActivePage() const;
     TPageEditor* ActiveEditorPage() const;
     TPageSource* ActiveTextPage() const;
-    TPageHex* ActiveHexPage() const;
     int PageCount() const;
     TPageCustom* PageAt(int index) const;
     TPageEditor* EditorPageAt(int index) const;
     // The first editor page, in child order, whose file name equals the name exactly.
     TPageEditor* FindPage(const QString& fileName) const;
 
-    // A text page with untitled number 0, shown maximised and added to the views.
-    TPageSource* NewTextPage();
-    // An empty hex page, shown maximised and added to the views; nullptr when the factory makes
-    // no hex windows.
-    TPageHex* NewHexPage();
+    // An empty page of the kind (a text page with untitled number 0, or a hex page), shown
+    // maximised and added to the views; nullptr when the factory makes no window of the kind.
+    TPageEditor* NewPage(TFileKind kind);
     // The New command: a text page with the lowest free untitled number.
     TPageSource* NewUntitledPage();
 
@@ -141,6 +137,8 @@ public:
     const QList<TViewEntry>& ListEntries() const { return m_listEntries; }
 
 private:
+    // A window of the kind from the factory, its page registered; nullptr when none was made.
+    TPageEditor* CreatePage(TFileKind kind);
     void Register(TPageCustom* page);
     void PageDestroyed(TPageCustom* page);
     void CaptionChanged(TPageCustom* page);

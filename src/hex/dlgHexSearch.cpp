@@ -41,7 +41,7 @@ TDialogHexTextSearch::TDialogHexTextSearch(QWidget* parent)
 
 TDialogHexTextSearch::TDialogHexTextSearch(const QString& caption, const QString& description,
                                            QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
 {
     m_texts = new QGridLayout;
     m_texts->setColumnStretch(1, 1);

@@ -97,7 +97,7 @@ bool TFormHex::eventFilter(QObject* watched, QEvent* event)
 
 int TFormHex::Run(QDialog& dialog)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 void TFormHex::FocusHexEditor()

@@ -1,6 +1,7 @@
 #include "hex/uPageHex.h"
 
 #include "base/uLanguage.h"
+#include "documents/uPageCollector.h"
 #include "hex/uHexDocument.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uDesktop.h"
@@ -315,4 +316,9 @@ void TPageHex::SelectAll()
         return;
     m_document.SetSelStart(m_document.DataSize() - 1);
     m_document.SetSelEnd(0);
+}
+
+TPageHex* ActiveHexPage(const TPageCollector& pages)
+{
+    return dynamic_cast<TPageHex*>(pages.ActivePage());
 }

@@ -7,13 +7,12 @@
 // Lines and columns are 1-based; offsets are counted in characters (code points), so they survive
 // a charset switch that changes the byte length of the text.
 
+#include "platform/uLineBreakStyle.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
-
-// TLineBreakStyle comes with the encodings.
-#include "documents/uCharset.h"
 
 // The characters of UTF-8 text and those of them beyond the 16-bit range (two UTF-16 units
 // each), counted by lead bytes without decoding.

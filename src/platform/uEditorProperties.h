@@ -3,8 +3,8 @@
 // What the option groups push into a source editor control and take from it. The editor control
 // implements this; the option groups never see the control itself.
 
-#include "options/uRegistryEx.h"
 #include "platform/uColors.h"
+#include "platform/uFontSpec.h"
 
 // The control's on/off switches. The first block mirrors the boolean values of the editor group,
 // the second the switches ApplyToEditor sets whatever the options say, the third the gutter's.

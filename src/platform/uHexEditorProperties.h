@@ -3,8 +3,8 @@
 // What the hex editor option group reads from and applies to a hex editor control. The control
 // (wdgHexEditor) implements it; tests fake it.
 
-#include "options/uRegistryEx.h"
 #include "platform/uColors.h"
+#include "platform/uFontSpec.h"
 
 enum class TCaretStyle { csFull = 0, csLeftLine = 1, csBottomLine = 2 };
 

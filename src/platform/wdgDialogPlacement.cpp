@@ -74,10 +74,15 @@ void SaveDialogPlacement(const QWidget& dialog, const QString& key)
     }
 }
 
-int RunPlacedDialog(QDialog& dialog, const QString& key, const std::function<int(QDialog&)>& run)
+int RunDialog(QDialog& dialog, const TDialogRunner& run)
+{
+    return run ? run(dialog) : dialog.exec();
+}
+
+int RunPlacedDialog(QDialog& dialog, const QString& key, const TDialogRunner& run)
 {
     RestoreDialogPlacement(dialog, key);
-    const int result = run ? run(dialog) : dialog.exec();
+    const int result = RunDialog(dialog, run);
     SaveDialogPlacement(dialog, key);
     return result;
 }

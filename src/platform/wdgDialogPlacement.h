@@ -17,7 +17,10 @@ void RestoreDialogPlacement(QWidget& dialog, const QString& key);
 // Stores the dialog's position (of its frame) and size. Errors of the store are ignored: a
 // placement never keeps a dialog from closing.
 void SaveDialogPlacement(const QWidget& dialog, const QString& key);
-// Runs a dialog (through run, or exec() when run is empty) between a restore and a save of its
-// placement under key; answers the dialog's result.
-int RunPlacedDialog(QDialog& dialog, const QString& key,
-                    const std::function<int(QDialog&)>& run = {});
+// Runs a dialog modally and answers its result; tests answer in place of the user.
+using TDialogRunner = std::function<int(QDialog& dialog)>;
+// The dialog's result through run, or through exec() when run is empty.
+int RunDialog(QDialog& dialog, const TDialogRunner& run);
+// Runs a dialog (as RunDialog does) between a restore and a save of its placement under key;
+// answers the dialog's result.
+int RunPlacedDialog(QDialog& dialog, const QString& key, const TDialogRunner& run = {});

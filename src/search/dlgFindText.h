@@ -4,6 +4,8 @@
 // other search dialogs. The dialogs only hold the settings; the caller fills them from the
 // search group and reads them back (see TFindCommands).
 
+#include "platform/dlgSimple.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -17,11 +19,6 @@ class QRadioButton;
 class QToolButton;
 class QVBoxLayout;
 
-// The dialogs' results, as their buttons set them.
-inline constexpr int cResultOk = 1;
-inline constexpr int cResultCancel = 2;
-inline constexpr int cResultReplaceAll = 6;
-
 // The pattern menu: each item inserts a fragment of a regular expression at the caret of the
 // combo box's editor, replacing its selection, and focuses the combo. inserted runs after each
 // insertion (a dialog checks its regular-expression box there).
@@ -29,26 +26,7 @@ QMenu* CreateRegExpMenu(QWidget* parent, QComboBox* target, std::function<void()
 // The speed button that drops the menu down at its own top-right corner.
 QToolButton* CreateRegExpButton(QWidget* parent, QMenu* menu);
 
-// A header with caption and description, the dialog's panel, and the footer buttons; Escape
-// cancels.
-class TDialogSearchBase : public QDialog
-{
-    Q_OBJECT
-public:
-    TDialogSearchBase(const QString& caption, const QString& description, QWidget* parent);
-
-protected:
-    QVBoxLayout* Panel() const { return m_panel; }
-    // Adds a footer button that closes the dialog with result.
-    QPushButton* AddFooterButton(const QString& caption, int result, const char* name);
-    QPushButton* AddFooterButton(const QString& caption, const char* name);
-
-private:
-    QVBoxLayout* m_panel = nullptr;
-    QWidget* m_footer = nullptr;
-};
-
-class TDialogSearchText : public TDialogSearchBase
+class TDialogSearchText : public TDialogSimple
 {
     Q_OBJECT
 public:
@@ -101,9 +79,3 @@ public:
 protected:
     void AcceptTexts() override;
 };
-
-// Moves text to the top of the combo's list: an entry equal to it ignoring case goes first; the
-// field then shows text. Nothing for an empty text.
-void MoveToHistoryTop(QComboBox* combo, const QString& text);
-// The combo's list entries in order.
-QStringList ComboEntries(const QComboBox* combo);

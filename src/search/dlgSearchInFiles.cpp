@@ -39,7 +39,7 @@ TDialogSearchInFiles::TDialogSearchInFiles(QWidget* parent)
 
 TDialogSearchInFiles::TDialogSearchInFiles(const QString& caption, const QString& description,
                                            QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
 {
     Build();
 }
@@ -125,7 +125,7 @@ TDialogReplaceInFiles::TDialogReplaceInFiles(QWidget* parent)
 TDialogProgressSearch::TDialogProgressSearch(const QString& title, const QString& caption,
                                              const QString& description, const TSearchJob& job,
                                              QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
     , m_job(job)
 {
     setObjectName(QStringLiteral("TDialogProgressSearch"));
@@ -151,7 +151,7 @@ TDialogProgressSearch::~TDialogProgressSearch()
 
 void TDialogProgressSearch::showEvent(QShowEvent* event)
 {
-    TDialogSearchBase::showEvent(event);
+    TDialogSimple::showEvent(event);
     if (!m_started)
         Start();
 }
@@ -209,7 +209,7 @@ void TDialogProgressSearch::RunEnded(const TSearchCounters& counters, bool stopp
 void TDialogProgressSearch::closeEvent(QCloseEvent* event)
 {
     if (m_finished) {
-        TDialogSearchBase::closeEvent(event);
+        TDialogSimple::closeEvent(event);
         return;
     }
     event->ignore();
@@ -223,7 +223,7 @@ void TDialogProgressSearch::done(int result)
         AskCancel();
         return;
     }
-    TDialogSearchBase::done(result);
+    TDialogSimple::done(result);
 }
 
 void TDialogProgressSearch::AskCancel()

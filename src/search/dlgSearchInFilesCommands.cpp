@@ -1,5 +1,6 @@
 #include "search/dlgSearchInFilesCommands.h"
 
+#include "documents/uMainWindowOperations.h"
 #include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
@@ -10,7 +11,6 @@
 #include "search/pnlSearchResults.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
-#include "shell/uCommandLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,7 +35,7 @@ int TSearchInFilesCommands::Run(QDialog& dialog, const QString& placementKey)
 {
     if (!placementKey.isEmpty())
         return RunPlacedDialog(dialog, placementKey, m_runDialog);
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 QStringList TSearchInFilesCommands::FileTypeEntries()

@@ -8,6 +8,7 @@
 
 #include "documents/uBackgroundWorkers.h"
 #include "documents/uHistory.h"
+#include "documents/uMainWindowOperations.h"
 #include "documents/uPageCollector.h"
 #include "shell/uAssociation.h"
 #include "shell/uCommandLine.h"

@@ -21,7 +21,7 @@ void TMainDialog::CreateSearchActions()
     actions.Add(
         "actEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
         [this, commands] {
-            if (m_pages.ActiveHexPage())
+            if (ActiveHexPage(m_pages))
                 m_hexCommands->ShowSearchDialog(false);
             else
                 commands->ShowFindDialog(false);
@@ -49,7 +49,7 @@ void TMainDialog::CreateSearchActions()
     actions.Add(
         "actEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
         [this, commands] {
-            if (m_pages.ActiveHexPage())
+            if (ActiveHexPage(m_pages))
                 m_hexCommands->ShowSearchDialog(true);
             else
                 commands->ShowFindDialog(true);

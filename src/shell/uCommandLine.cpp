@@ -1,4 +1,5 @@
 #include "shell/uCommandLine.h"
+#include "documents/uMainWindowOperations.h"
 
 #include "base/uConfig.h"
 #include "platform/uDesktop.h"

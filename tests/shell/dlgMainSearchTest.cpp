@@ -5,6 +5,7 @@
 
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
+#include "platform/dlgSimple.h"
 #include "search/dlgFindCommands.h"
 #include "search/dlgFindRegular.h"
 #include "search/dlgFindText.h"

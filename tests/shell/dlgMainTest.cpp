@@ -9,6 +9,7 @@
 #include "documents/uHistory.h"
 #include "documents/uPageSource.h"
 #include "documents/uPageTestWindow.h"
+#include "hex/uPageHex.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
@@ -347,7 +348,7 @@ TEST_F(MainDialogTest, ABinaryFileShownAsTextIsReadOnlyAndItsNoteShowsWhileItIsA
     TMainDialog window;
     window.show();
     ASSERT_NE(window.OpenFile(binary), nullptr);
-    ASSERT_NE(window.Pages().ActiveHexPage(), nullptr) << "a binary file opens as bytes";
+    ASSERT_NE(ActiveHexPage(window.Pages()), nullptr) << "a binary file opens as bytes";
     window.UpdateActions();
     window.Action(u"actViewAsHexText")->trigger();
     auto* page = window.Pages().ActiveTextPage();

@@ -1,4 +1,5 @@
 #include "shell/uCommandLine.h"
+#include "documents/uMainWindowOperations.h"
 #include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
