@@ -69,3 +69,25 @@ QString FixturePath(const QString& name)
 {
     return QStringLiteral(TESSARY_FIXTURES_DIR) + QLatin1Char('/') + name;
 }
+
+bool IsolateTestProgram(const QString& home)
+{
+    const QDir folder(home);
+    if (!folder.mkpath(QStringLiteral("config")) || !folder.mkpath(QStringLiteral("runtime")))
+        return false;
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    return true;
+}
+
+int RunIsolatedTests(int argc, char** argv)
+{
+    TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

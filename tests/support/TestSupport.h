@@ -45,3 +45,10 @@ private:
 
 // The folder of the fixture files (tests/fixtures).
 QString FixturePath(const QString& name);
+
+// The start of a test program's main: HOME and the XDG folders point at new folders below home,
+// so that no test touches the user's own files. False when they cannot be made.
+bool IsolateTestProgram(const QString& home);
+// The rest of main, once the application object exists: the settings store follows the isolated
+// folders, then every test runs. Returns the program's exit code.
+int RunIsolatedTests(int argc, char** argv);
