@@ -1,5 +1,6 @@
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
 #include "base/uLanguage.h"
 #include "documents/frmSource.h"
 #include "documents/uPageEditor.h"
@@ -194,8 +195,8 @@ void TMainDialog::CreateTabStripActions()
             [this, area](QAction& action) { action.setChecked(toolBarArea(tbTabStrip) == area); },
             true);
     };
-    dockCommand("actTabToTop", cStrTabToTop, Qt::TopToolBarArea);
-    dockCommand("actTabToBottom", cStrTabToBottom, Qt::BottomToolBarArea);
+    dockCommand(cmd::actTabToTop, cStrTabToTop, Qt::TopToolBarArea);
+    dockCommand(cmd::actTabToBottom, cStrTabToBottom, Qt::BottomToolBarArea);
 }
 
 void TMainDialog::CreateToolbars()

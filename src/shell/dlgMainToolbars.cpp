@@ -3,6 +3,7 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
 #include "platform/uSettingsStore.h"
@@ -35,52 +36,52 @@ struct TActionIcon {
 };
 constexpr QStyle::StandardPixmap cNoStandard = QStyle::SP_CustomBase;
 constexpr TActionIcon cActionIcons[] = {
-    {"actFileNew", "document-new", QStyle::SP_FileIcon},
-    {"actFileOpen", "document-open", QStyle::SP_DialogOpenButton},
-    {"actFileSave", "document-save", QStyle::SP_DialogSaveButton},
-    {"actFileSaveAs", "document-save-as", cNoStandard},
-    {"actFileSaveAll", "document-save-all", cNoStandard},
-    {"actFileClose", "document-close", QStyle::SP_DialogCloseButton},
-    {"actFileCloseAll", "window-close", cNoStandard},
-    {"actFileStat", "document-properties", cNoStandard},
-    {"actFilePrint", "document-print", cNoStandard},
-    {"actFilePrintPreview", "document-print-preview", cNoStandard},
-    {"actFileExit", "application-exit", cNoStandard},
-    {"actOpenContainFolder", "folder-open", QStyle::SP_DirOpenIcon},
-    {"actEditUndo", "edit-undo", QStyle::SP_ArrowBack},
-    {"actEditRedo", "edit-redo", QStyle::SP_ArrowForward},
-    {"actEditCut", "edit-cut", cNoStandard},
-    {"actEditCopy", "edit-copy", cNoStandard},
-    {"actEditPaste", "edit-paste", cNoStandard},
-    {"actEditDelete", "edit-delete", QStyle::SP_TrashIcon},
-    {"actEditSelectAll", "edit-select-all", cNoStandard},
-    {"actEditSort", "view-sort-ascending", cNoStandard},
-    {"actEditCalc", "accessories-calculator", cNoStandard},
-    {"actEditFind", "edit-find", QStyle::SP_FileDialogContentsView},
-    {"actEditReplace", "edit-find-replace", cNoStandard},
-    {"actEditGotoLine", "go-jump", cNoStandard},
-    {"actFormatUpperCase", "format-text-uppercase", cNoStandard},
-    {"actFormatLowerCase", "format-text-lowercase", cNoStandard},
-    {"actFormatOptions", "preferences-system", QStyle::SP_FileDialogDetailedView},
-    {"actFormatOptionsEditor", "preferences-desktop-font", cNoStandard},
-    {"actFormatSpellChecker", "tools-check-spelling", cNoStandard},
-    {"actFormatFullScreen", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
-    {"actViewIncFont", "zoom-in", cNoStandard},
-    {"actViewDecFont", "zoom-out", cNoStandard},
-    {"actViewRuler", "measure", cNoStandard},
-    {"actProjectAdd", "list-add", cNoStandard},
-    {"actProjectRemove", "list-remove", cNoStandard},
-    {"actHelpTessary", "help-contents", QStyle::SP_DialogHelpButton},
-    {"actHelpAbout", "help-about", QStyle::SP_MessageBoxInformation},
-    {"actHTMLBrowse", "internet-web-browser", cNoStandard},
-    {"actHTMLBold", "format-text-bold", cNoStandard},
-    {"actHTMLItalic", "format-text-italic", cNoStandard},
-    {"actHTMLUnderline", "format-text-underline", cNoStandard},
-    {"actHTMLAlignLeft", "format-justify-left", cNoStandard},
-    {"actHTMLAlignCenter", "format-justify-center", cNoStandard},
-    {"actHTMLAlignRight", "format-justify-right", cNoStandard},
-    {"actHTMLAlignJustify", "format-justify-fill", cNoStandard},
-    {"actHTMLIndents", "format-indent-more", cNoStandard},
+    {cmd::actFileNew, "document-new", QStyle::SP_FileIcon},
+    {cmd::actFileOpen, "document-open", QStyle::SP_DialogOpenButton},
+    {cmd::actFileSave, "document-save", QStyle::SP_DialogSaveButton},
+    {cmd::actFileSaveAs, "document-save-as", cNoStandard},
+    {cmd::actFileSaveAll, "document-save-all", cNoStandard},
+    {cmd::actFileClose, "document-close", QStyle::SP_DialogCloseButton},
+    {cmd::actFileCloseAll, "window-close", cNoStandard},
+    {cmd::actFileStat, "document-properties", cNoStandard},
+    {cmd::actFilePrint, "document-print", cNoStandard},
+    {cmd::actFilePrintPreview, "document-print-preview", cNoStandard},
+    {cmd::actFileExit, "application-exit", cNoStandard},
+    {cmd::actOpenContainFolder, "folder-open", QStyle::SP_DirOpenIcon},
+    {cmd::actEditUndo, "edit-undo", QStyle::SP_ArrowBack},
+    {cmd::actEditRedo, "edit-redo", QStyle::SP_ArrowForward},
+    {cmd::actEditCut, "edit-cut", cNoStandard},
+    {cmd::actEditCopy, "edit-copy", cNoStandard},
+    {cmd::actEditPaste, "edit-paste", cNoStandard},
+    {cmd::actEditDelete, "edit-delete", QStyle::SP_TrashIcon},
+    {cmd::actEditSelectAll, "edit-select-all", cNoStandard},
+    {cmd::actEditSort, "view-sort-ascending", cNoStandard},
+    {cmd::actEditCalc, "accessories-calculator", cNoStandard},
+    {cmd::actEditFind, "edit-find", QStyle::SP_FileDialogContentsView},
+    {cmd::actEditReplace, "edit-find-replace", cNoStandard},
+    {cmd::actEditGotoLine, "go-jump", cNoStandard},
+    {cmd::actFormatUpperCase, "format-text-uppercase", cNoStandard},
+    {cmd::actFormatLowerCase, "format-text-lowercase", cNoStandard},
+    {cmd::actFormatOptions, "preferences-system", QStyle::SP_FileDialogDetailedView},
+    {cmd::actFormatOptionsEditor, "preferences-desktop-font", cNoStandard},
+    {cmd::actFormatSpellChecker, "tools-check-spelling", cNoStandard},
+    {cmd::actFormatFullScreen, "view-fullscreen", QStyle::SP_TitleBarMaxButton},
+    {cmd::actViewIncFont, "zoom-in", cNoStandard},
+    {cmd::actViewDecFont, "zoom-out", cNoStandard},
+    {cmd::actViewRuler, "measure", cNoStandard},
+    {cmd::actProjectAdd, "list-add", cNoStandard},
+    {cmd::actProjectRemove, "list-remove", cNoStandard},
+    {cmd::actHelpTessary, "help-contents", QStyle::SP_DialogHelpButton},
+    {cmd::actHelpAbout, "help-about", QStyle::SP_MessageBoxInformation},
+    {cmd::actHTMLBrowse, "internet-web-browser", cNoStandard},
+    {cmd::actHTMLBold, "format-text-bold", cNoStandard},
+    {cmd::actHTMLItalic, "format-text-italic", cNoStandard},
+    {cmd::actHTMLUnderline, "format-text-underline", cNoStandard},
+    {cmd::actHTMLAlignLeft, "format-justify-left", cNoStandard},
+    {cmd::actHTMLAlignCenter, "format-justify-center", cNoStandard},
+    {cmd::actHTMLAlignRight, "format-justify-right", cNoStandard},
+    {cmd::actHTMLAlignJustify, "format-justify-fill", cNoStandard},
+    {cmd::actHTMLIndents, "format-indent-more", cNoStandard},
 };
 
 // Commands that no icon theme pictures get a glyph drawn in the text colour, so that the view
@@ -90,17 +91,17 @@ struct TGlyphIcon {
     const char16_t* Glyph;
 };
 constexpr TGlyphIcon cGlyphIcons[] = {
-    {"actFormatWordWrap", u"\u21B5"},
-    {"actViewRuler", u"\u2502\u2506"},
-    {"actFormatShowGutter", u"\u258F\u2261"},
-    {"actFormatLineNum", u"12"},
-    {"actViewCodeFolding", u"\u229F"},
-    {"actViewIndentGuides", u"\u250A\u2261"},
-    {"actFormatSpecChar", u"\u00B6"},
-    {"actFormatAutoDown", u"\u2192|"},
-    {"actHighlighter", u"Aa"},
-    {"actFormatAlwaysTop", u"\u2912"},
-    {"actFormatColumnMode", u"\u25A6"},
+    {cmd::actFormatWordWrap, u"\u21B5"},
+    {cmd::actViewRuler, u"\u2502\u2506"},
+    {cmd::actFormatShowGutter, u"\u258F\u2261"},
+    {cmd::actFormatLineNum, u"12"},
+    {cmd::actViewCodeFolding, u"\u229F"},
+    {cmd::actViewIndentGuides, u"\u250A\u2261"},
+    {cmd::actFormatSpecChar, u"\u00B6"},
+    {cmd::actFormatAutoDown, u"\u2192|"},
+    {cmd::actHighlighter, u"Aa"},
+    {cmd::actFormatAlwaysTop, u"\u2912"},
+    {cmd::actFormatColumnMode, u"\u25A6"},
 };
 
 // A glyph is drawn only when a size of it is first shown, at that size: most are never shown in
@@ -210,6 +211,16 @@ void WriteLayout(const QString& key, const char* name, const TWindowLayout& layo
 }
 } // namespace
 
+QStringList TMainDialog::PicturedCommandNames()
+{
+    QStringList names;
+    for (const TActionIcon& icon : cActionIcons)
+        names.append(QString::fromLatin1(icon.Action));
+    for (const TGlyphIcon& glyph : cGlyphIcons)
+        names.append(QString::fromLatin1(glyph.Action));
+    return names;
+}
+
 void TMainDialog::SetActionIcons()
 {
     // Desktops without a full icon theme of their own (a bare X session) still find the common
@@ -266,8 +277,8 @@ void TMainDialog::CreateToolbarsMenu()
 
 void TMainDialog::AttachToolbarDropDowns()
 {
-    QAction* open = m_actions->Find(u"actFileOpen");
-    QAction* reopen = m_actions->Find(u"actUpdReopen");
+    QAction* open = m_actions->Find(cmd::actFileOpen);
+    QAction* reopen = m_actions->Find(cmd::actUpdReopen);
     auto* recent = findChild<QMenu*>(QStringLiteral("mnuRecentFiles"));
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
         for (QAction* action : bar->actions()) {
