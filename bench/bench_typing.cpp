@@ -17,11 +17,11 @@
 // paints every dirty region. Run by bench/typing, which makes the file and sets the two beside
 // each other.
 
+#include "base/uConfig.h"
 #include "documents/frmSource.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
 #include "shell/dlgMain.h"
-#include "shell/uConfig.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the job description reader: it must not crash or hang, and a job it
 // reads must write back to a description that reads back to that same job.
 
-#include "search/uSearch.h"
+#include "search/uSearchJob.h"
 
 #include <cstdint>
 #include <cstdlib>

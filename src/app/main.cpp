@@ -1,13 +1,13 @@
+#include "base/uConfig.h"
 #include "hex/wdgHexEditor.h"
+#include "platform/uDesktop.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgMessageBox.h"
 #include "search/uFindReplaceCommand.h"
 #include "shell/dlgMain.h"
 #include "shell/uCommandLine.h"
-#include "shell/uConfig.h"
 #include "shell/uHandOff.h"
-#include "shell/uUtils.h"
 
 #include <QApplication>
 #include <QTimer>

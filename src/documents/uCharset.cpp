@@ -1,6 +1,6 @@
 #include "documents/uCharset.h"
 
-#include "platform/uProgramText.h"
+#include "base/uProgramText.h"
 
 #include <QFile>
 #include <QIODevice>

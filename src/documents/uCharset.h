@@ -8,6 +8,7 @@
 // line-break style is only detected, and used for new lines and the convert command.
 
 #include "documents/uCharsetIndex.h"
+#include "platform/uLineBreakStyle.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,8 +17,6 @@
 class QIODevice;
 
 enum TTextEncoding { teUTF8 = 0, teUTF16LE = 1, teUTF16BE = 2, teAnsi = 3 };
-
-enum TLineBreakStyle { lbDos = 0, lbUnix = 1, lbMac = 2 };
 
 // Charset indices (uCharsetIndex.h): 0 "Windows" (the working code page), 1 "DOS" (the OEM code
 // page), 2 to 8 the charsets of the recoding tables, 9 "UTF-8", 10 "UTF-16", 11 upwards the More

@@ -1,9 +1,9 @@
 #include "documents/uCharsetCodec.h"
 
+#include "base/uProgramText.h"
 #include "documents/uCharset.h"
 #include "documents/uCharsetMultiByte.h"
 #include "documents/uCharsetTables.h"
-#include "platform/uProgramText.h"
 
 #include <QLocale>
 #include <QRecursiveMutex>

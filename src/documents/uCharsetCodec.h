@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uProgramText.h"
+#include "base/uProgramText.h"
 
 // The 8-bit charsets as byte tables: every byte maps to one Unicode character, no two bytes to
 // the same one, so decoding is injective and encoding (its exact inverse) gives every byte back.

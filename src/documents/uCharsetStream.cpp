@@ -1,8 +1,8 @@
 #include "documents/uCharsetStream.h"
 
+#include "base/uProgramText.h"
 #include "documents/uCharsetCodec.h"
 #include "documents/uCharsetMultiByte.h"
-#include "platform/uProgramText.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,6 @@
 #include "documents/uMemoryEditorBuffer.h"
+
+#include "documents/uCharset.h"
 #include "documents/uWordBytes.h"
 
 #include <algorithm>

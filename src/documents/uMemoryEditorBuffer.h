@@ -9,7 +9,7 @@
 // LF are a character each. A line ends at CR LF, CR or LF; a text ending in a break has an empty
 // last line.
 
-#include "documents/uEditorBuffer.h"
+#include "platform/uEditorBuffer.h"
 
 #include <QList>
 #include <array>

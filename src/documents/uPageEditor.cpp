@@ -1,10 +1,10 @@
 #include "documents/uPageEditor.h"
 
+#include "base/uLanguage.h"
 #include "documents/uChecksum.h"
+#include "documents/uHistory.h"
+#include "platform/uDesktop.h"
 #include "platform/uFileWriter.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>

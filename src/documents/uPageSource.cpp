@@ -1,16 +1,16 @@
 #include "documents/uPageSource.h"
 
+#include "base/uLanguage.h"
 #include "documents/uCharsetCodec.h"
 #include "documents/uCharsetStream.h"
-#include "documents/uEditorBuffer.h"
+#include "documents/uHistory.h"
 #include "documents/uWordBytes.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
+#include "platform/uEditorBuffer.h"
 #include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QFile>

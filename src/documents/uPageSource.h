@@ -13,8 +13,8 @@
 // with a note; saving such a page over its own file is refused, Save As to another name works.
 
 #include "documents/uCharsetState.h"
-#include "documents/uEditorBuffer.h"
 #include "documents/uPageEditor.h"
+#include "platform/uEditorBuffer.h"
 
 #include <QByteArray>
 #include <QString>

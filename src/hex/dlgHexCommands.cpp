@@ -1,13 +1,14 @@
 #include "hex/dlgHexCommands.h"
+#include "hex/uPageHex.h"
 
+#include "base/uLanguage.h"
+#include "documents/uPageCollector.h"
 #include "hex/dlgHexOptions.h"
 #include "hex/dlgHexSearch.h"
 #include "hex/frmHex.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uLanguage.h"
-#include "shell/uPageCollector.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QPointer>
 #include <memory>
@@ -32,7 +33,7 @@ THexCommands::THexCommands(QWidget* window, TPageCollector& pages)
 
 int THexCommands::Run(QDialog& dialog)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 void THexCommands::Attach(TFormHex& form)
@@ -44,7 +45,7 @@ void THexCommands::Attach(TFormHex& form)
 
 TFormHex* THexCommands::ActiveHexForm() const
 {
-    return FormOf(m_pages.ActiveHexPage());
+    return FormOf(ActiveHexPage(m_pages));
 }
 
 QList<TFormHex*> THexCommands::HexForms() const
@@ -58,7 +59,7 @@ QList<TFormHex*> THexCommands::HexForms() const
 
 void THexCommands::ShowSearchDialog(bool replace)
 {
-    TPageHex* page = m_pages.ActiveHexPage();
+    TPageHex* page = ActiveHexPage(m_pages);
     if (!page)
         return;
     TSearchOptions& options = GetApplicationOptions().Search();
@@ -73,7 +74,7 @@ void THexCommands::ShowSearchDialog(bool replace)
         return;
     dialog->StoreTo(options);
     // The page may have gone while the dialog ran.
-    if (m_pages.ActiveHexPage() != page || options.Text().isEmpty())
+    if (ActiveHexPage(m_pages) != page || options.Text().isEmpty())
         return;
     if (replace)
         page->ReplaceRun(result == cResultReplaceAll);

@@ -6,6 +6,7 @@
 // through one runner, so tests can answer in place of the user.
 
 #include "options/uRegistryEx.h"
+#include "platform/wdgDialogPlacement.h"
 
 #include <QObject>
 #include <functional>
@@ -19,8 +20,6 @@ class THexCommands : public QObject
 {
     Q_OBJECT
 public:
-    using TDialogRunner = std::function<int(QDialog& dialog)>;
-
     static constexpr int cMaxFontSize = cLargestSteppedFont;
     static constexpr int cMinFontSize = cSmallestSteppedFont;
 

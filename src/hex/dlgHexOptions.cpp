@@ -1,11 +1,12 @@
 #include "hex/dlgHexOptions.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "options/uFontCharsets.h"
 #include "options/uHexEditorOptions.h"
 #include "options/wdgColorPicker.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,15 +73,6 @@ T* Named(T* widget, const char* name)
     return widget;
 }
 } // namespace
-
-QString CaptionWithoutMarks(const QString& caption)
-{
-    QString text = caption;
-    text.remove(QLatin1Char('.'));
-    text.remove(QLatin1Char('&'));
-    text.remove(QLatin1Char(':'));
-    return text;
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -247,13 +239,13 @@ void TFrameHexEditorSettings::StoreTo(THexEditorOptions& options) const
 // ---------------------------------------------------------------------------------------------
 
 TDialogHexOptions::TDialogHexOptions(THexEditorOptions& options, QWidget* parent)
-    : TDialogSearchBase(CaptionWithoutMarks(LanguageText(cStrEditorOptions)),
-                        LanguageText(cStrAllowsToConfig), parent)
+    : TDialogSimple(CleanCaption(LanguageText(cStrEditorOptions)), LanguageText(cStrAllowsToConfig),
+                    parent)
     , m_options(options)
 {
     setObjectName(QStringLiteral("TDialogHexOptions"));
     setWindowTitle(QLatin1String(cProductName) + QStringLiteral(" - ") +
-                   CaptionWithoutMarks(LanguageText(cStrHexEditor)));
+                   CleanCaption(LanguageText(cStrHexEditor)));
     m_settings = new TFrameHexEditorSettings(this);
     Panel()->addWidget(m_settings);
     btnOK = AddFooterButton(QStringLiteral("&OK"), QDialog::Accepted, "btnOK");

@@ -5,7 +5,7 @@
 // cannot show (a font size, bytes per line or per column that is not a whole number in range)
 // is refused with a message and the dialog stays open with the group untouched.
 
-#include "search/dlgFindText.h"
+#include "platform/dlgSimple.h"
 
 #include <QWidget>
 
@@ -53,7 +53,7 @@ public:
     QLineEdit* eBytesPerColumn = nullptr;
 };
 
-class TDialogHexOptions : public TDialogSearchBase
+class TDialogHexOptions : public TDialogSimple
 {
     Q_OBJECT
 public:
@@ -71,6 +71,3 @@ private:
     THexEditorOptions& m_options;
     TFrameHexEditorSettings* m_settings = nullptr;
 };
-
-// A menu caption as a title: every ".", "&" and ":" removed.
-QString CaptionWithoutMarks(const QString& caption);

@@ -1,7 +1,7 @@
 #include "hex/dlgHexSearch.h"
 
+#include "base/uLanguage.h"
 #include "options/uSearchOptions.h"
-#include "shell/uLanguage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,7 +41,7 @@ TDialogHexTextSearch::TDialogHexTextSearch(QWidget* parent)
 
 TDialogHexTextSearch::TDialogHexTextSearch(const QString& caption, const QString& description,
                                            QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
 {
     m_texts = new QGridLayout;
     m_texts->setColumnStretch(1, 1);

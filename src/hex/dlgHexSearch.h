@@ -2,15 +2,19 @@
 
 // The Find and Replace dialogs of a hex page. They only hold the settings: LoadFrom fills them
 // from the search group, StoreTo writes them back after OK or Replace All. Neither adds the
-// typed texts to the history lists. The results are those of search/dlgFindText.h: cResultOk,
+// typed texts to the history lists. The results are those of platform/dlgSimple.h: cResultOk,
 // cResultCancel and, for Replace, cResultReplaceAll.
 
-#include "search/dlgFindText.h"
+#include "platform/dlgSimple.h"
 
+class QCheckBox;
+class QComboBox;
 class QGridLayout;
+class QGroupBox;
+class QPushButton;
 class TSearchOptions;
 
-class TDialogHexTextSearch : public TDialogSearchBase
+class TDialogHexTextSearch : public TDialogSimple
 {
     Q_OBJECT
 public:

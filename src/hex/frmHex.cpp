@@ -1,10 +1,10 @@
 #include "hex/frmHex.h"
 
+#include "base/uLanguage.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "search/dlgFindRegular.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -97,7 +97,7 @@ bool TFormHex::eventFilter(QObject* watched, QEvent* event)
 
 int TFormHex::Run(QDialog& dialog)
 {
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 void TFormHex::FocusHexEditor()

@@ -10,6 +10,7 @@
 
 #include "documents/frmSource.h"
 #include "hex/uPageHex.h"
+#include "platform/wdgDialogPlacement.h"
 
 #include <functional>
 
@@ -24,9 +25,6 @@ class TFormHex : public TFormCustom, public THexPageWindow
     Q_OBJECT
 
 public:
-    // Runs a dialog modally and returns its result; tests answer in place of the user.
-    using TDialogRunner = std::function<int(QDialog& dialog)>;
-
     // A new hex window: the control holds an empty document and the hex editor group's
     // settings; the page is untitled, captioned "Hex Editor".
     explicit TFormHex(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "hex/uHexTranslation.h"
 
+#include "base/uProgramText.h"
 #include "documents/uCharsetCodec.h"
-#include "platform/uProgramText.h"
 
 #include <array>
 

@@ -1,11 +1,12 @@
 #include "hex/uPageHex.h"
 
+#include "base/uLanguage.h"
+#include "documents/uPageCollector.h"
 #include "hex/uHexDocument.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -322,4 +323,9 @@ void TPageHex::SelectAll()
         return;
     m_document.SetSelStart(m_document.DataSize() - 1);
     m_document.SetSelEnd(0);
+}
+
+TPageHex* ActiveHexPage(const TPageCollector& pages)
+{
+    return dynamic_cast<TPageHex*>(pages.ActivePage());
 }

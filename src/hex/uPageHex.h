@@ -18,6 +18,7 @@
 #include <QString>
 
 class THexDocument;
+class TPageCollector;
 
 // What the hex page needs of its window besides the caption (TPageWindow).
 class THexPageWindow
@@ -126,3 +127,6 @@ private:
 
 // The ANSI bytes of a replacement text: '?' for a character the working code page cannot hold.
 QByteArray HexReplacementBytes(const QString& text);
+
+// The active page of the collection when it is a hex page.
+TPageHex* ActiveHexPage(const TPageCollector& pages);

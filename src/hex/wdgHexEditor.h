@@ -10,8 +10,8 @@
 // the visible rows are painted, each reading its bytes through the document's view window.
 
 #include "hex/uHexDocument.h"
-#include "hex/uHexEditorProperties.h"
 #include "hex/uHexLayout.h"
+#include "platform/uHexEditorProperties.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>

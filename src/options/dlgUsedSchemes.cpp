@@ -1,9 +1,10 @@
 #include "options/dlgUsedSchemes.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "options/dmHL.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QDialogButtonBox>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "options/dmHL.h"
 
+#include "base/uConfig.h"
 #include "options/uRegistryEx.h"
-#include "shell/uConfig.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -13,8 +13,8 @@
 // Positions are those of this run: the 65 built-in schemes less the ones "notUsedHL" switches off
 // at start-up. Built-in positions (BuiltInSchemes) are used only by the switch-off list.
 
-#include "options/uColors.h"
 #include "options/uGeneralOptions.h"
+#include "platform/uColors.h"
 
 #include <QList>
 #include <QMap>

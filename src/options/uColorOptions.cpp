@@ -1,7 +1,7 @@
 #include "options/uColorOptions.h"
 
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 
 #include <QSaveFile>
 

@@ -1,6 +1,6 @@
 #include "options/uConsoleOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 // Base classes of the option groups. A group holds its values in memory; Load reads them from
 // its key below the settings root and Save writes them back, both through the group's table.
 
-#include "options/uEditorProperties.h"
 #include "options/uOptionTable.h"
 #include "options/uRegistryEx.h"
+#include "platform/uEditorProperties.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "options/uEditorOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <limits>
 

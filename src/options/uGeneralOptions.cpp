@@ -1,7 +1,7 @@
 #include "options/uGeneralOptions.h"
 
-#include "platform/uProgramText.h"
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
+#include "base/uProgramText.h"
 
 TGeneralOptions::TGeneralOptions()
 {

@@ -1,6 +1,6 @@
 #include "options/uHexEditorOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <limits>
 

@@ -4,8 +4,8 @@
 // defaults are the state of the control in a new hex window: the window reads them from its
 // control (ReadFromEditor) before every Load.
 
-#include "hex/uHexEditorProperties.h"
 #include "options/uCustomOptions.h"
+#include "platform/uHexEditorProperties.h"
 
 class THexEditorOptions : public TCustomOptions
 {

@@ -7,8 +7,8 @@
 // A table is built by its group on demand and binds to that group's members: use it at once and
 // do not keep it beyond the group's life.
 
-#include "options/uEditorProperties.h"
 #include "options/uRegistryEx.h"
+#include "platform/uEditorProperties.h"
 
 #include <QString>
 #include <functional>

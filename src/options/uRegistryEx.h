@@ -3,26 +3,12 @@
 // The store access object of the option groups: readers that fall back to a default instead of
 // raising, and the one-string form of a font.
 
-#include "options/uColors.h"
+#include "platform/uColors.h"
+#include "platform/uFontSpec.h"
 #include "platform/uSettingsStore.h"
 
 #include <QString>
 #include <stdexcept>
-
-// A font as the options keep it. Size is in points; Charset is a character-set number 0..255
-// (1 is the default character set).
-struct TFontSpec {
-    QString Name;
-    int Size = 10;
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
-    TColor Color = clWindowText;
-    int Charset = 1;
-
-    bool operator==(const TFontSpec& other) const = default;
-};
 
 // Increase Font and Decrease Font step one point within these limits.
 inline constexpr int cSmallestSteppedFont = 6;

@@ -1,6 +1,6 @@
 #include "options/uScriptsOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "options/uSearchOptions.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <QRegularExpression>
 

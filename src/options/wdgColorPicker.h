@@ -5,7 +5,7 @@
 // readable name. It holds TColor values as the option groups store them, so a value it was
 // given comes back unchanged unless the user picks another.
 
-#include "options/uColors.h"
+#include "platform/uColors.h"
 
 #include <QComboBox>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "platform/uInstanceEndpoint.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <QFile>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "platform/uSettingsStore.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <QDateTime>
 #include <QDir>

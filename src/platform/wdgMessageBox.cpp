@@ -1,6 +1,6 @@
 #include "platform/wdgMessageBox.h"
 
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QApplication>
 #include <QMessageBox>

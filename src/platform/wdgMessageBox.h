@@ -1,6 +1,6 @@
 #pragma once
 
-// The window layer's message box: a QMessageBox built from the MB_* flags of shell/uUtils.h.
+// The window layer's message box: a QMessageBox built from the MB_* flags of platform/uDesktop.h.
 
 #include <QString>
 #include <memory>
@@ -20,6 +20,6 @@ int MessageBoxResult(const QMessageBox& box);
 // another thread the box is shown on the user-interface thread, which the caller waits for.
 int ExecMessageBox(const QString& caption, const QString& text, int flags);
 
-// Makes ShowMessageBox and MessageBox of shell/uUtils.h show ExecMessageBox, and MessageBeep sound
-// the desktop's beep. Called once by main.
+// Makes ShowMessageBox and MessageBox of platform/uDesktop.h show ExecMessageBox, and MessageBeep
+// sound the desktop's beep. Called once by main.
 void InstallMessageBoxHandler();

@@ -11,8 +11,8 @@
 // UnstyledThreshold() bytes is kept without style bytes and is never highlighted; a highlighter
 // is attached without re-lexing the document, and styling follows what is shown.
 
-#include "documents/uEditorBuffer.h"
-#include "options/uEditorProperties.h"
+#include "platform/uEditorBuffer.h"
+#include "platform/uEditorProperties.h"
 
 #include <QImage>
 #include <QList>

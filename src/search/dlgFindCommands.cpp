@@ -1,13 +1,14 @@
 #include "search/dlgFindCommands.h"
 
 #include "documents/frmSource.h"
+#include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/uApplicationOptions.h"
+#include "platform/dlgSimple.h"
+#include "platform/wdgDialogPlacement.h"
 #include "platform/wdgSourceEditor.h"
 #include "search/dlgFindRegular.h"
 #include "search/dlgFindText.h"
-#include "shell/uPageCollector.h"
-#include "shell/wdgDialogPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ int TFindCommands::Run(QDialog& dialog, const QString& placementKey)
 {
     if (!placementKey.isEmpty())
         return RunPlacedDialog(dialog, placementKey, m_runDialog);
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 bool TFindCommands::Search(TPageSource& page, bool replace, bool backwards)

@@ -5,6 +5,7 @@
 // the page's search, and ask before each replacement. It is the page search handler while it
 // lives.
 
+#include "platform/wdgDialogPlacement.h"
 #include "search/uDocumentSearch.h"
 
 #include <QObject>
@@ -22,9 +23,6 @@ class TFindCommands : public QObject
 {
     Q_OBJECT
 public:
-    // Runs a dialog modally and returns its result; tests answer in place of the user.
-    using TDialogRunner = std::function<int(QDialog& dialog)>;
-
     TFindCommands(QWidget* window, TPageCollector& pages);
     ~TFindCommands() override;
 

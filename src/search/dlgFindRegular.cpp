@@ -1,7 +1,7 @@
 #include "search/dlgFindRegular.h"
 
+#include "base/uLanguage.h"
 #include "search/uDocumentSearch.h"
-#include "shell/uLanguage.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,7 +13,7 @@
 #include <QToolButton>
 
 TDialogSearchRegular::TDialogSearchRegular(std::function<QByteArray()> text, QWidget* parent)
-    : TDialogSearchBase(LanguageText(81).remove(QLatin1Char('.')), LanguageText(289), parent)
+    : TDialogSimple(LanguageText(81).remove(QLatin1Char('.')), LanguageText(289), parent)
     , m_text(std::move(text))
 {
     setObjectName(QStringLiteral("TDialogSearchRegular"));

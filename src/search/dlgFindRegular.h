@@ -3,6 +3,7 @@
 // The Regular Expression dialog: lists the text of every match of a pattern in the active text
 // page, one entry a match.
 
+#include "platform/dlgSimple.h"
 #include "search/dlgFindText.h"
 #include "search/uDocumentSearch.h"
 
@@ -11,7 +12,7 @@
 
 class QPlainTextEdit;
 
-class TDialogSearchRegular : public TDialogSearchBase
+class TDialogSearchRegular : public TDialogSimple
 {
     Q_OBJECT
 public:

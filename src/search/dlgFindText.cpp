@@ -1,7 +1,7 @@
 #include "search/dlgFindText.h"
+#include "platform/dlgSimple.h"
 
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -46,11 +46,6 @@ constexpr TPatternItem cPatternItems[] = {
     {40, "Any Space", "\\s", 0},
     {41, "Non Space", "\\S", 0},
 };
-
-QString DialogTitle(const QString& caption)
-{
-    return QLatin1String(cProductName) + QStringLiteral(" - ") + caption;
-}
 } // namespace
 
 QMenu* CreateRegExpMenu(QWidget* parent, QComboBox* target, std::function<void()> inserted)
@@ -90,94 +85,6 @@ QToolButton* CreateRegExpButton(QWidget* parent, QMenu* menu)
     return button;
 }
 
-QComboBox* NewHistoryCombo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    // An editable combo box completes inline by default: typing "*.h" left "*.htm;*.html" in the
-    // field. A popup offers the entries instead. Matching case-sensitively also keeps the combo
-    // from replacing "*.H" by an entry "*.h" when the field loses the focus.
-    auto* completer = new QCompleter(combo->model(), combo);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-    completer->setCaseSensitivity(Qt::CaseSensitive);
-    combo->setCompleter(completer);
-    return combo;
-}
-
-void MoveToHistoryTop(QComboBox* combo, const QString& text)
-{
-    if (text.isEmpty())
-        return;
-    for (int i = combo->count() - 1; i >= 0; --i)
-        if (combo->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            combo->removeItem(i);
-    combo->insertItem(0, text);
-    combo->setCurrentIndex(0);
-    combo->setEditText(text);
-}
-
-QStringList ComboEntries(const QComboBox* combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries.append(combo->itemText(i));
-    return entries;
-}
-
-// ---------------------------------------------------------------------------------------------
-
-TDialogSearchBase::TDialogSearchBase(const QString& caption, const QString& description,
-                                     QWidget* parent)
-    : QDialog(parent)
-{
-    setWindowTitle(DialogTitle(caption));
-    auto* heading = new QLabel(caption, this);
-    heading->setObjectName(QStringLiteral("lblHeading"));
-    QFont font = heading->font();
-    font.setBold(true);
-    heading->setFont(font);
-    auto* note = new QLabel(description, this);
-    note->setObjectName(QStringLiteral("lblDescription"));
-    note->setWordWrap(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(note);
-    m_panel = new QVBoxLayout;
-    layout->addLayout(m_panel, 1);
-    m_footer = new QWidget(this);
-    auto* footer = new QHBoxLayout(m_footer);
-    footer->setContentsMargins(0, 0, 0, 0);
-    footer->addStretch(1);
-    layout->addWidget(m_footer);
-}
-
-QPushButton* TDialogSearchBase::AddFooterButton(const QString& caption, int result,
-                                                const char* name)
-{
-    QPushButton* button = AddFooterButton(caption, name);
-    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
-    return button;
-}
-
-QPushButton* TDialogSearchBase::AddFooterButton(const QString& caption, const char* name)
-{
-    auto* button = new QPushButton(caption, m_footer);
-    button->setObjectName(QLatin1String(name));
-    m_footer->layout()->addWidget(button);
-    return button;
-}
-
-void TDialogSearchBase::AddOkCancelButtons(QPushButton*& ok, QPushButton*& cancel,
-                                           const QString& okCaption)
-{
-    ok = AddFooterButton(okCaption, cResultOk, "btnOK");
-    ok->setDefault(true);
-    cancel = AddFooterButton(QStringLiteral("&Cancel"), cResultCancel, "btnCancel");
-}
-
 // ---------------------------------------------------------------------------------------------
 
 TDialogSearchText::TDialogSearchText(QWidget* parent)
@@ -189,7 +96,7 @@ TDialogSearchText::TDialogSearchText(QWidget* parent)
 
 TDialogSearchText::TDialogSearchText(const QString& caption, const QString& description,
                                      QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
 {
     Build();
 }

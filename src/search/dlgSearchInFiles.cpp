@@ -1,10 +1,10 @@
 #include "search/dlgSearchInFiles.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "platform/uDesktop.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -36,7 +36,7 @@ TDialogSearchInFiles::TDialogSearchInFiles(QWidget* parent)
 
 TDialogSearchInFiles::TDialogSearchInFiles(const QString& caption, const QString& description,
                                            QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
 {
     Build();
 }
@@ -120,7 +120,7 @@ TDialogReplaceInFiles::TDialogReplaceInFiles(QWidget* parent)
 TDialogProgressSearch::TDialogProgressSearch(const QString& title, const QString& caption,
                                              const QString& description, const TSearchJob& job,
                                              QWidget* parent)
-    : TDialogSearchBase(caption, description, parent)
+    : TDialogSimple(caption, description, parent)
     , m_job(job)
 {
     setObjectName(QStringLiteral("TDialogProgressSearch"));
@@ -146,7 +146,7 @@ TDialogProgressSearch::~TDialogProgressSearch()
 
 void TDialogProgressSearch::showEvent(QShowEvent* event)
 {
-    TDialogSearchBase::showEvent(event);
+    TDialogSimple::showEvent(event);
     if (!m_started)
         Start();
 }
@@ -204,7 +204,7 @@ void TDialogProgressSearch::RunEnded(const TSearchCounters& counters, bool stopp
 void TDialogProgressSearch::closeEvent(QCloseEvent* event)
 {
     if (m_finished) {
-        TDialogSearchBase::closeEvent(event);
+        TDialogSimple::closeEvent(event);
         return;
     }
     event->ignore();
@@ -218,7 +218,7 @@ void TDialogProgressSearch::done(int result)
         AskCancel();
         return;
     }
-    TDialogSearchBase::done(result);
+    TDialogSimple::done(result);
 }
 
 void TDialogProgressSearch::AskCancel()

@@ -4,6 +4,7 @@
 // the worker thread. The dialogs only hold the settings; TSearchInFilesCommands fills them from
 // the search group and reads them back.
 
+#include "platform/dlgSimple.h"
 #include "search/dlgFindText.h"
 #include "search/uFindReplace.h"
 
@@ -13,7 +14,7 @@
 class QGridLayout;
 class TFrameFolders;
 
-class TDialogSearchInFiles : public TDialogSearchBase
+class TDialogSearchInFiles : public TDialogSimple
 {
     Q_OBJECT
 public:
@@ -63,7 +64,7 @@ public:
 
 // Shows what the worker is reading while it runs a job; closes when the run ends. Closing before
 // that asks whether to cancel the run.
-class TDialogProgressSearch : public TDialogSearchBase
+class TDialogProgressSearch : public TDialogSimple
 {
     Q_OBJECT
 public:

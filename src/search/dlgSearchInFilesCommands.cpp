@@ -1,17 +1,17 @@
 #include "search/dlgSearchInFilesCommands.h"
 
+#include "documents/uMainWindowOperations.h"
+#include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "platform/uFileIdentity.h"
+#include "platform/wdgDialogPlacement.h"
 #include "search/dlgSearchInFiles.h"
 #include "search/pnlSearchResults.h"
 #include "search/uSearchInFiles.h"
 #include "search/wdgFolders.h"
-#include "shell/uCommandLine.h"
-#include "shell/uPageCollector.h"
-#include "shell/uUtils.h"
-#include "shell/wdgDialogPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +36,7 @@ int TSearchInFilesCommands::Run(QDialog& dialog, const QString& placementKey)
 {
     if (!placementKey.isEmpty())
         return RunPlacedDialog(dialog, placementKey, m_runDialog);
-    return m_runDialog ? m_runDialog(dialog) : dialog.exec();
+    return RunDialog(dialog, m_runDialog);
 }
 
 QStringList TSearchInFilesCommands::FileTypeEntries()

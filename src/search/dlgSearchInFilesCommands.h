@@ -4,6 +4,8 @@
 // search group, store the choices back, run the job under the progress dialog, put the result
 // lines into the results panel, and open the file a result line names.
 
+#include "platform/wdgDialogPlacement.h"
+
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -19,9 +21,6 @@ class TSearchInFilesCommands : public QObject
 {
     Q_OBJECT
 public:
-    // Runs a dialog modally and returns its result; tests answer in place of the user.
-    using TDialogRunner = std::function<int(QDialog& dialog)>;
-
     TSearchInFilesCommands(QWidget* window, TPageCollector& pages, TMainWindowOperations& opener,
                            TSearchResultsPanel& results);
 

@@ -1,6 +1,6 @@
 #include "search/pnlSearchResults.h"
 
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,13 +1,13 @@
 #include "search/uDocumentSearch.h"
 
+#include "base/uLanguage.h"
 #include "documents/uCharset.h"
-#include "documents/uEditorBuffer.h"
 #include "documents/uPageSource.h"
 #include "documents/uWordBytes.h"
 #include "options/uSearchOptions.h"
+#include "platform/uDesktop.h"
+#include "platform/uEditorBuffer.h"
 #include "search/uRegex.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 
 #include <cctype>
 #include <optional>

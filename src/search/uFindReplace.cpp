@@ -1,9 +1,9 @@
 #include "search/uFindReplace.h"
 
+#include "base/uUtils.h"
 #include "platform/uFileReader.h"
 #include "platform/uFileWriter.h"
 #include "search/uFolders.h"
-#include "shell/uUtils.h"
 
 #include <QFile>
 #include <QScopeGuard>

@@ -10,6 +10,7 @@
 // each file either old or new.
 
 #include "search/uSearch.h"
+#include "search/uSearchJob.h"
 
 #include <QElapsedTimer>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #pragma once
 
-// Search in files, per file: the job description a run is given, the line list that keeps each
-// line's own terminator, and the matcher TSearch.
+// Search in files, per file: the line list that keeps each line's own terminator, and the matcher
+// TSearch.
 //
 // Files are 8-bit text: every byte is one character, nothing is decoded, and case folding and
 // word characters are ASCII only.
@@ -10,50 +10,9 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <memory>
 #include <stdexcept>
-
-// What a search-in-files run is asked to do. The text form is an INI-style job description:
-// sections [main], [files] and [dirs]; see ReadSearchJob.
-struct TSearchJob {
-    QString FindText;
-    QString ReplaceText;
-    bool DoReplace = false;
-    bool MatchCase = false;
-    bool WholeWords = false;
-    bool RegExp = false;
-    bool Recurse = false;
-    QString FileFilter = QStringLiteral("*.*");
-    bool DispLines = false;
-    bool MatchCount = false;
-    bool CheckBinary = false;
-    bool SkipBinary = false;
-    bool ForceBakFiles = false;
-    bool Backup = true;
-    bool EscapeSeq = false;
-    int Idle = 0; // milliseconds before each file
-    QStringList Files;
-    QStringList Dirs;
-    bool operator==(const TSearchJob&) const = default;
-};
-
-// Reads a job description (UTF-8). Lines "key=value" under "[section]" headers; blank lines and
-// lines starting with ";" are skipped; keys and values are trimmed; section and key names ignore
-// letter case and the last of equal names counts. Integers are decimal or "0x" hexadecimal, a
-// boolean is an integer that is not 0; a value that is not a number gives the default. A missing
-// "replacetext" is the find text. The file and folder lists take the entries "1" to "count" + 1
-// that are present and not empty.
-//
-// After reading, every ";" of the filter becomes ", "; a replace job with a find text always
-// checks for and skips binary files (a file with a zero byte is never rewritten), and a replace
-// job without a find text is a plain search.
-//
-// hasMain (when given) tells whether the text had a [main] section at all.
-TSearchJob ReadSearchJob(const QByteArray& text, bool* hasMain = nullptr);
-// The job as a description that ReadSearchJob reads back to the same job.
-QByteArray WriteSearchJob(const TSearchJob& job);
 
 // A list of lines that remembers, for each, the terminator that ended it.
 class TUnixStringList

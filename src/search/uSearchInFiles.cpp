@@ -1,6 +1,6 @@
 #include "search/uSearchInFiles.h"
 
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "search/wdgFolders.h"
 
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 #include <QAction>
 #include <QFileDialog>

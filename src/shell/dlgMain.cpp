@@ -1,18 +1,21 @@
 #include "shell/dlgMain.h"
+#include "base/uCommandNames.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "documents/frmSource.h"
+#include "documents/uHistory.h"
 #include "documents/uPageSource.h"
 #include "hex/frmHex.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "options/uLanguageChoice.h"
 #include "options/wdgHighlighters.h"
+#include "platform/uDesktop.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
-#include "shell/uConfig.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
+#include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgLanguage.h"
 #include "shell/wdgTabStrip.h"
@@ -124,7 +127,7 @@ void TMainDialog::CreateControls()
             [this](int index) { CloseWindow(tsTabs->PageAt(index)); });
     // The New command: with "OnlyOne" off it starts another copy.
     connect(tsTabs, &TTabStrip::EmptySpaceDoubleClicked, this, [this] {
-        if (QAction* fileNew = Action(u"actFileNew"))
+        if (QAction* fileNew = Action(cmd::actFileNew))
             fileNew->trigger();
     });
 

@@ -6,13 +6,14 @@
 // loads the option groups, the highlighter catalogue, the language and the recent files, and
 // keeps the last-open list.
 
+#include "documents/uBackgroundWorkers.h"
+#include "documents/uHistory.h"
+#include "documents/uMainWindowOperations.h"
+#include "documents/uPageCollector.h"
 #include "platform/uLockKeys.h"
 #include "shell/uAssociation.h"
-#include "shell/uBackgroundWorkers.h"
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
-#include "shell/uHistory.h"
-#include "shell/uPageCollector.h"
 #include "shell/uStatusPanels.h"
 
 #include <QIcon>
@@ -110,11 +111,14 @@ public:
     // size).
     TStatusPanels ShownStatusPanels() const;
     static TFormCustom* FormOfPage(const TPageCustom* page);
+    // The commands that have a picture of their own (a theme icon or a drawn glyph).
+    static QStringList PicturedCommandNames();
 
     // The command registry: every command of the window by its name.
     TActionList& Actions() const { return *m_actions; }
     // The named command; nullptr when it does not exist.
     QAction* Action(QStringView name) const;
+    QAction* Action(const char* name) const { return Action(QString::fromLatin1(name)); }
     // Runs every command's update handler now (the idle update does it otherwise).
     void UpdateActions();
 

@@ -1,5 +1,6 @@
 // TMainDialog: the Edit commands, which act on the active editor page, and Esc.
 
+#include "base/uCommandNames.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "options/uApplicationOptions.h"
@@ -30,17 +31,17 @@ void TMainDialog::CreateEditActions()
         };
     };
 
-    actions.Add("actEditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+    actions.Add(cmd::actEditUndo, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                 onPage(&TPageEditor::Undo), enabledBy(&TPageEditor::CanUndo));
-    actions.Add("actEditRedo", QStringLiteral("&Redo"),
+    actions.Add(cmd::actEditRedo, QStringLiteral("&Redo"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), onPage(&TPageEditor::Redo),
                 enabledBy(&TPageEditor::CanRedo));
-    actions.Add("actEditCut", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+    actions.Add(cmd::actEditCut, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
                 onPage(&TPageEditor::CutToClipboard), enabledBy(&TPageEditor::CanCut));
-    actions.Add("actEditCopy", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+    actions.Add(cmd::actEditCopy, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                 onPage(&TPageEditor::CopyToClipboard), enabledBy(&TPageEditor::SelAvail));
     actions.Add(
-        "actEditPaste", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+        cmd::actEditPaste, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
         [this] {
             TPageEditor* page = m_pages.ActiveEditorPage();
             if (!page)
@@ -53,19 +54,19 @@ void TMainDialog::CreateEditActions()
             QApplication::restoreOverrideCursor();
         },
         enabledBy(&TPageEditor::CanPaste));
-    actions.Add("actEditDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
+    actions.Add(cmd::actEditDelete, QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
                 onPage(&TPageEditor::ClearSelection), [this](QAction& action) {
                     const TPageEditor* page = m_pages.ActiveEditorPage();
                     action.setEnabled(page && !page->GetReadOnly());
                 });
     actions.Add(
-        "actEditSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        cmd::actEditSelectAll, QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A),
         [this] {
             if (TPageSource* page = m_pages.ActiveTextPage())
                 page->SelectAll();
         },
         [this](QAction& action) { action.setEnabled(m_pages.ActiveTextPage() != nullptr); });
-    actions.Add("actEsc", QString(), QKeySequence(Qt::Key_Escape), [this] { EscapePressed(); });
+    actions.Add(cmd::actEsc, QString(), QKeySequence(Qt::Key_Escape), [this] { EscapePressed(); });
 
     // The editor control claims Esc for itself, to close its lists: with the "ESC" option on and
     // no list open the key is left to actEsc. Every window is activated before it gets keys.

@@ -1,13 +1,14 @@
 // TMainDialog: the File commands that make, save, close and associate documents. Opening (the
 // Open dialog, recent files, drops) is in dlgMainFileOpen.cpp.
 
+#include "base/uCommandNames.h"
+#include "base/uLanguage.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "shell/dlgMain.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 #include "shell/wdgActionList.h"
 
 #include <QApplication>
@@ -39,29 +40,29 @@ void TMainDialog::CreateFileActions()
     };
     const auto windowOpen = [this](QAction& action) { action.setEnabled(m_pages.PageCount() > 0); };
 
-    actions.Add("actFileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+    actions.Add(cmd::actFileNew, QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
                 [this] { NewDocumentOrCopy(); });
-    actions.Add("actFileOpen", QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+    actions.Add(cmd::actFileOpen, QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
                 [this] { OpenWithDialog(); });
     actions.Add(
-        "actUpdReopen", QStringLiteral("Reopen"), {},
+        cmd::actUpdReopen, QStringLiteral("Reopen"), {},
         [this] {
             if (m_recentFiles.Count() > 0)
                 OpenRecentFile(m_recentFiles.Items().constFirst());
         },
         [this](QAction& action) { action.setEnabled(m_recentFiles.Count() > 0); });
     actions.Add(
-        "actFileSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        cmd::actFileSave, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
         [this] { SaveActivePage(); }, editorActive);
     actions.Add(
-        "actFileSaveAs", QStringLiteral("S&ave As..."), {},
+        cmd::actFileSaveAs, QStringLiteral("S&ave As..."), {},
         [this] {
             if (TPageEditor* page = m_pages.ActiveEditorPage())
                 SaveAs(*page);
         },
         editorActive);
     actions.Add(
-        "actFileSaveAll", QStringLiteral("Save A&ll"),
+        cmd::actFileSaveAll, QStringLiteral("Save A&ll"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { SaveAllPages(); },
         [this](QAction& action) {
             bool modified = false;
@@ -71,26 +72,27 @@ void TMainDialog::CreateFileActions()
             action.setEnabled(modified);
         });
     actions.Add(
-        "actFileClose", QStringLiteral("Close"), {},
+        cmd::actFileClose, QStringLiteral("Close"), {},
         [this] {
             if (TPageCustom* page = m_pages.ActivePage())
                 CloseWindow(page);
         },
         windowOpen);
     actions.Add(
-        "actFileCloseAll", QStringLiteral("Close All"), {}, [this] { CloseAllWindows(); },
+        cmd::actFileCloseAll, QStringLiteral("Close All"), {}, [this] { CloseAllWindows(); },
         windowOpen);
     actions.Add(
-        "actFileCloseAllButThis", QStringLiteral("Close All But This"), {},
+        cmd::actFileCloseAllButThis, QStringLiteral("Close All But This"), {},
         [this] {
             if (TPageCustom* page = m_pages.ActivePage())
                 CloseAllWindows(page);
         },
         windowOpen);
-    actions.Add("actFileExit", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4),
+    actions.Add(cmd::actFileExit, QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4),
                 [this] { close(); });
     actions.Add(
-        "actFileExtAssoc", LanguageText(cStrAssociate), {}, [this] { AssociateActiveExtension(); },
+        cmd::actFileExtAssoc, LanguageText(cStrAssociate), {},
+        [this] { AssociateActiveExtension(); },
         [this](QAction& action) {
             const TPageEditor* page = m_pages.ActiveEditorPage();
             const QString extension = page ? page->GetExtension() : QString();
@@ -106,14 +108,14 @@ void TMainDialog::CreateFileActions()
         action.setEnabled(page && !page->IsUntitled());
     };
     actions.Add(
-        "actCopyFullPath", QStringLiteral("Copy Full Path"), {},
+        cmd::actCopyFullPath, QStringLiteral("Copy Full Path"), {},
         [this] {
             if (const TPageEditor* page = m_pages.ActiveEditorPage(); page && !page->IsUntitled())
                 QGuiApplication::clipboard()->setText(page->GetFileName());
         },
         fileActive);
     actions.Add(
-        "actOpenContainFolder", QStringLiteral("Open Containing Folder"), {},
+        cmd::actOpenContainFolder, QStringLiteral("Open Containing Folder"), {},
         [this] {
             if (const TPageEditor* page = m_pages.ActiveEditorPage(); page && !page->IsUntitled())
                 ShellOpen(QFileInfo(page->GetFileName()).absolutePath());

@@ -2,13 +2,14 @@
 // paused: the Open dialog, the recent-files list, files dropped on the window, the start-up
 // command line and the hand-off from another copy.
 
+#include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "documents/uPageSource.h"
 #include "options/dmHL.h"
+#include "platform/uDesktop.h"
 #include "platform/uDroppedFiles.h"
 #include "shell/dlgMain.h"
 #include "shell/uFileFilters.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
 #include "shell/wdgEventHook.h"
 
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 // menu of their own, shown in the hex window's menu and by the status bar's charset panel), the
 // hex window's menu and the hex settings command.
 
+#include "base/uCommandNames.h"
 #include "hex/dlgHexCommands.h"
 #include "hex/frmHex.h"
 #include "hex/wdgHexEditor.h"
@@ -16,8 +17,8 @@ namespace
 {
 // The hex window's menu; nullptr stands for a separator, an empty name for the charset items.
 constexpr const char* cHexMenuItems[] = {
-    "actEditCut", "actEditCopy", "actEditPaste",   nullptr, "",
-    nullptr,      "actEditFind", "actEditReplace", nullptr, "actFormatFullScreen",
+    cmd::actEditCut, cmd::actEditCopy, cmd::actEditPaste,   nullptr, "",
+    nullptr,         cmd::actEditFind, cmd::actEditReplace, nullptr, cmd::actFormatFullScreen,
 };
 } // namespace
 
@@ -31,7 +32,7 @@ TPageEditor* TMainDialog::CreateHexWindow()
     connect(
         form, &TFormHex::ExitRequested, this,
         [this] {
-            if (QAction* exit = Action(u"actFileExit"))
+            if (QAction* exit = Action(cmd::actFileExit))
                 exit->trigger();
         },
         Qt::QueuedConnection);
@@ -50,14 +51,14 @@ void TMainDialog::CreateHexActions()
     TActionList& actions = Actions();
 
     actions.Add(
-        "actViewAsHexText", QStringLiteral("Text <-> Hex"), {}, [this] { SwitchTextHex(); },
+        cmd::actViewAsHexText, QStringLiteral("Text <-> Hex"), {}, [this] { SwitchTextHex(); },
         [this](QAction& action) {
             const TPageEditor* page = m_pages.ActiveEditorPage();
             action.setEnabled(page && !page->IsUntitled());
         });
     // The text editor has no settings dialog of its own yet: the command serves hex pages.
     actions.Add(
-        "actFormatOptionsEditor", QStringLiteral("Editor Options..."), {},
+        cmd::actFormatOptionsEditor, QStringLiteral("Editor Options..."), {},
         [this] { m_hexCommands->ShowOptionsDialog(); },
         [this](QAction& action) { action.setEnabled(ActiveHexForm() != nullptr); });
 

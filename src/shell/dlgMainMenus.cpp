@@ -1,8 +1,9 @@
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
+#include "base/uLanguage.h"
 #include "documents/frmSource.h"
 #include "documents/uPageEditor.h"
-#include "shell/uLanguage.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"
@@ -194,8 +195,8 @@ void TMainDialog::CreateTabStripActions()
             [this, area](QAction& action) { action.setChecked(toolBarArea(tbTabStrip) == area); },
             true);
     };
-    dockCommand("actTabToTop", cStrTabToTop, Qt::TopToolBarArea);
-    dockCommand("actTabToBottom", cStrTabToBottom, Qt::BottomToolBarArea);
+    dockCommand(cmd::actTabToTop, cStrTabToTop, Qt::TopToolBarArea);
+    dockCommand(cmd::actTabToBottom, cStrTabToBottom, Qt::BottomToolBarArea);
 }
 
 void TMainDialog::CreateToolbars()

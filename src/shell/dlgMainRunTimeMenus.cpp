@@ -5,6 +5,7 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
 #include "documents/frmSource.h"
 #include "documents/uCharset.h"
 #include "documents/uPageSource.h"
@@ -27,8 +28,8 @@ constexpr TLineBreakStyle cLineBreakStyles[] = {lbDos, lbUnix, lbMac};
 
 // The editor popup's commands; nullptr stands for a separator.
 constexpr const char* cEditorMenuItems[] = {
-    "actEditUndo",  "actEditRedo",   nullptr, "actEditCut",       "actEditCopy",
-    "actEditPaste", "actEditDelete", nullptr, "actEditSelectAll",
+    cmd::actEditUndo,  cmd::actEditRedo,   nullptr, cmd::actEditCut,       cmd::actEditCopy,
+    cmd::actEditPaste, cmd::actEditDelete, nullptr, cmd::actEditSelectAll,
 };
 
 // The charset menu's item of a page: UTF-8 and UTF-16 pages have items of their own.

@@ -1,6 +1,7 @@
 // TMainDialog: find and replace in the active document. On a hex page Find and Replace open the
 // hex dialogs, and Find Next and Find Previous both search forward.
 
+#include "base/uCommandNames.h"
 #include "documents/uPageSource.h"
 #include "hex/dlgHexCommands.h"
 #include "hex/uPageHex.h"
@@ -19,16 +20,16 @@ void TMainDialog::CreateSearchActions()
     const auto searchText = [] { return GetApplicationOptions().Search().Text(); };
 
     actions.Add(
-        "actEditFind", QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+        cmd::actEditFind, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
         [this, commands] {
-            if (m_pages.ActiveHexPage())
+            if (ActiveHexPage(m_pages))
                 m_hexCommands->ShowSearchDialog(false);
             else
                 commands->ShowFindDialog(false);
         },
         [this](QAction& action) { action.setEnabled(!mdiArea->subWindowList().isEmpty()); });
     actions.Add(
-        "actEditFindNext", QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3),
+        cmd::actEditFindNext, QStringLiteral("Find Next"), QKeySequence(Qt::Key_F3),
         [this] {
             if (TPageEditor* page = m_pages.ActiveEditorPage())
                 page->SearchReplace(false, false);
@@ -38,7 +39,7 @@ void TMainDialog::CreateSearchActions()
             action.setEnabled(page && (!searchText().isEmpty() || page->SelAvail()));
         });
     actions.Add(
-        "actEditFindPrev", QStringLiteral("Find Prev"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
+        cmd::actEditFindPrev, QStringLiteral("Find Prev"), QKeySequence(Qt::SHIFT | Qt::Key_F3),
         [this] {
             if (TPageEditor* page = m_pages.ActiveEditorPage())
                 page->SearchReplace(false, true);
@@ -47,16 +48,16 @@ void TMainDialog::CreateSearchActions()
             action.setEnabled(m_pages.ActiveEditorPage() && !searchText().isEmpty());
         });
     actions.Add(
-        "actEditReplace", QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
+        cmd::actEditReplace, QStringLiteral("&Replace..."), QKeySequence(Qt::CTRL | Qt::Key_H),
         [this, commands] {
-            if (m_pages.ActiveHexPage())
+            if (ActiveHexPage(m_pages))
                 m_hexCommands->ShowSearchDialog(true);
             else
                 commands->ShowFindDialog(true);
         },
         [this](QAction& action) { action.setEnabled(m_pages.ActiveEditorPage() != nullptr); });
     actions.Add(
-        "actEditRegExpr", QStringLiteral("Regular Expression..."), QKeySequence(),
+        cmd::actEditRegExpr, QStringLiteral("Regular Expression..."), QKeySequence(),
         [commands] { commands->ShowRegularDialog(); },
         [this](QAction& action) { action.setEnabled(m_pages.ActiveTextPage() != nullptr); });
 }

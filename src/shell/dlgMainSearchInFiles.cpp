@@ -1,5 +1,6 @@
 // TMainDialog: search and replace in files, and the panel that lists their results.
 
+#include "base/uCommandNames.h"
 #include "search/dlgSearchInFilesCommands.h"
 #include "search/pnlSearchResults.h"
 #include "shell/dlgMain.h"
@@ -27,9 +28,9 @@ void TMainDialog::CreateSearchInFilesActions()
     commands->setObjectName(QStringLiteral("SearchInFilesCommands"));
 
     TActionList& actions = Actions();
-    QAction* search = actions.Add("actFindSearchInFiles", QStringLiteral("Search in Files..."),
+    QAction* search = actions.Add(cmd::actFindSearchInFiles, QStringLiteral("Search in Files..."),
                                   QKeySequence(), [commands] { commands->Execute(false); });
     search->setIcon(QIcon::fromTheme(QStringLiteral("system-search")));
-    actions.Add("actSearchReplaceInFiles", QStringLiteral("Replace In Files..."), QKeySequence(),
+    actions.Add(cmd::actSearchReplaceInFiles, QStringLiteral("Replace In Files..."), QKeySequence(),
                 [commands] { commands->Execute(true); });
 }

@@ -3,9 +3,10 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgCommandIcons.h"
@@ -35,19 +36,19 @@ struct TStandardIcon {
     QStyle::StandardPixmap Standard;
 };
 constexpr TStandardIcon cStandardIcons[] = {
-    {"actFileNew", QStyle::SP_FileIcon},
-    {"actFileOpen", QStyle::SP_DialogOpenButton},
-    {"actFileSave", QStyle::SP_DialogSaveButton},
-    {"actFileClose", QStyle::SP_DialogCloseButton},
-    {"actOpenContainFolder", QStyle::SP_DirOpenIcon},
-    {"actEditUndo", QStyle::SP_ArrowBack},
-    {"actEditRedo", QStyle::SP_ArrowForward},
-    {"actEditDelete", QStyle::SP_TrashIcon},
-    {"actEditFind", QStyle::SP_FileDialogContentsView},
-    {"actFormatOptions", QStyle::SP_FileDialogDetailedView},
-    {"actFormatFullScreen", QStyle::SP_TitleBarMaxButton},
-    {"actHelpTessary", QStyle::SP_DialogHelpButton},
-    {"actHelpAbout", QStyle::SP_MessageBoxInformation},
+    {cmd::actFileNew, QStyle::SP_FileIcon},
+    {cmd::actFileOpen, QStyle::SP_DialogOpenButton},
+    {cmd::actFileSave, QStyle::SP_DialogSaveButton},
+    {cmd::actFileClose, QStyle::SP_DialogCloseButton},
+    {cmd::actOpenContainFolder, QStyle::SP_DirOpenIcon},
+    {cmd::actEditUndo, QStyle::SP_ArrowBack},
+    {cmd::actEditRedo, QStyle::SP_ArrowForward},
+    {cmd::actEditDelete, QStyle::SP_TrashIcon},
+    {cmd::actEditFind, QStyle::SP_FileDialogContentsView},
+    {cmd::actFormatOptions, QStyle::SP_FileDialogDetailedView},
+    {cmd::actFormatFullScreen, QStyle::SP_TitleBarMaxButton},
+    {cmd::actHelpTessary, QStyle::SP_DialogHelpButton},
+    {cmd::actHelpAbout, QStyle::SP_MessageBoxInformation},
 };
 
 // Commands whose picture no installed theme has get a glyph drawn in the text colour, so that the
@@ -57,18 +58,18 @@ struct TGlyphIcon {
     const char16_t* Glyph;
 };
 constexpr TGlyphIcon cGlyphIcons[] = {
-    {"actFormatWordWrap", u"\u21B5"},
-    {"actViewRuler", u"\u2502\u2506"},
-    {"actFormatShowGutter", u"\u258F\u2261"},
-    {"actFormatLineNum", u"12"},
-    {"actViewCodeFolding", u"\u229F"},
-    {"actViewIndentGuides", u"\u250A\u2261"},
-    {"actFormatSpecChar", u"\u00B6"},
-    {"actFormatAutoDown", u"\u2192|"},
-    {"actHighlighter", u"Aa"},
-    {"actFormatAlwaysTop", u"\u2912"},
-    {"actFormatColumnMode", u"\u25A6"},
-    {"actViewAsHexText", u"0x"},
+    {cmd::actFormatWordWrap, u"\u21B5"},
+    {cmd::actViewRuler, u"\u2502\u2506"},
+    {cmd::actFormatShowGutter, u"\u258F\u2261"},
+    {cmd::actFormatLineNum, u"12"},
+    {cmd::actViewCodeFolding, u"\u229F"},
+    {cmd::actViewIndentGuides, u"\u250A\u2261"},
+    {cmd::actFormatSpecChar, u"\u00B6"},
+    {cmd::actFormatAutoDown, u"\u2192|"},
+    {cmd::actHighlighter, u"Aa"},
+    {cmd::actFormatAlwaysTop, u"\u2912"},
+    {cmd::actFormatColumnMode, u"\u25A6"},
+    {cmd::actViewAsHexText, u"0x"},
 };
 
 // A glyph is drawn only when a size of it is first shown, at that size: most are never shown in
@@ -168,6 +169,18 @@ void WriteLayout(const QString& key, const char* name, const TWindowLayout& layo
 }
 } // namespace
 
+QStringList TMainDialog::PicturedCommandNames()
+{
+    QStringList names;
+    for (const TCommandIcon& icon : CommandIcons())
+        names.append(QString::fromLatin1(icon.Action));
+    for (const TStandardIcon& standard : cStandardIcons)
+        names.append(QString::fromLatin1(standard.Action));
+    for (const TGlyphIcon& glyph : cGlyphIcons)
+        names.append(QString::fromLatin1(glyph.Action));
+    return names;
+}
+
 void TMainDialog::SetActionIcons()
 {
     // The desktop's theme as the platform named it before the program chose one.
@@ -232,8 +245,8 @@ void TMainDialog::CreateToolbarsMenu()
 
 void TMainDialog::AttachToolbarDropDowns()
 {
-    QAction* open = m_actions->Find(u"actFileOpen");
-    QAction* reopen = m_actions->Find(u"actUpdReopen");
+    QAction* open = m_actions->Find(cmd::actFileOpen);
+    QAction* reopen = m_actions->Find(cmd::actUpdReopen);
     auto* recent = findChild<QMenu*>(QStringLiteral("mnuRecentFiles"));
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
         for (QAction* action : bar->actions()) {

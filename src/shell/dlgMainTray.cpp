@@ -4,8 +4,8 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 
 #include <QStyle>
 #include <QSystemTrayIcon>

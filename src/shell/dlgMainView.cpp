@@ -4,6 +4,7 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "documents/wdgRuler.h"
@@ -25,11 +26,11 @@ struct TEditorSwitch {
 };
 
 constexpr TEditorSwitch cEditorSwitches[] = {
-    {"actFormatSpecChar", "Show Hidden Characters", TEditorFlag::efShowSpecialChars,
+    {cmd::actFormatSpecChar, "Show Hidden Characters", TEditorFlag::efShowSpecialChars,
      &TEditorOptions::SetShowSpecialChars},
-    {"actFormatAutoDown", "Scroll Past EOL", TEditorFlag::efScrollPastEOL,
+    {cmd::actFormatAutoDown, "Scroll Past EOL", TEditorFlag::efScrollPastEOL,
      &TEditorOptions::SetScrollPastEOL},
-    {"actViewIndentGuides", "Indent Guides", TEditorFlag::efIndentGuides,
+    {cmd::actViewIndentGuides, "Indent Guides", TEditorFlag::efIndentGuides,
      &TEditorOptions::SetIndentGuides},
 };
 } // namespace
@@ -56,7 +57,7 @@ void TMainDialog::CreateEditorViewActions()
     };
 
     actions.Add(
-        "actFormatWordWrap", QStringLiteral("Word Wrap"), QKeySequence(Qt::Key_F2),
+        cmd::actFormatWordWrap, QStringLiteral("Word Wrap"), QKeySequence(Qt::Key_F2),
         [this] {
             TApplicationOptions& options = GetApplicationOptions();
             if (TFormSource* form = ActiveSourceForm()) {
@@ -74,7 +75,7 @@ void TMainDialog::CreateEditorViewActions()
         true);
 
     actions.Add(
-        "actFormatShowGutter", QStringLiteral("Show Gutter"), {},
+        cmd::actFormatShowGutter, QStringLiteral("Show Gutter"), {},
         [this] {
             TApplicationOptions& options = GetApplicationOptions();
             if (TPageEditor* page = m_pages.ActiveEditorPage()) {
@@ -91,7 +92,7 @@ void TMainDialog::CreateEditorViewActions()
         true);
 
     actions.Add(
-        "actFormatLineNum", QStringLiteral("Show Line Numers in Gutter"), {},
+        cmd::actFormatLineNum, QStringLiteral("Show Line Numers in Gutter"), {},
         [this] {
             TApplicationOptions& options = GetApplicationOptions();
             if (TFormSource* form = ActiveSourceForm()) {
@@ -129,7 +130,7 @@ void TMainDialog::CreateEditorViewActions()
             true);
 
     actions.Add(
-        "actViewCodeFolding", QStringLiteral("Code Folding"), {},
+        cmd::actViewCodeFolding, QStringLiteral("Code Folding"), {},
         [this] {
             TApplicationOptions& options = GetApplicationOptions();
             TFormSource* form = ActiveSourceForm();
@@ -156,14 +157,14 @@ void TMainDialog::CreateEditorViewActions()
         action.setEnabled(form && form->Editor().Flag(TEditorFlag::efCodeFolding));
     };
     actions.Add(
-        "actViewCollapseAll", QStringLiteral("Collapse All"), {},
+        cmd::actViewCollapseAll, QStringLiteral("Collapse All"), {},
         [this] {
             if (TFormSource* form = ActiveSourceForm())
                 form->Editor().CollapseAllFolds();
         },
         enabledWhileFolding);
     actions.Add(
-        "actViewUncollapseAll", QStringLiteral("Uncollapse All"), {},
+        cmd::actViewUncollapseAll, QStringLiteral("Uncollapse All"), {},
         [this] {
             if (TFormSource* form = ActiveSourceForm())
                 form->Editor().ExpandAllFolds();
@@ -171,7 +172,7 @@ void TMainDialog::CreateEditorViewActions()
         enabledWhileFolding);
 
     actions.Add(
-        "actViewRuler", QStringLiteral("Ruler"), {},
+        cmd::actViewRuler, QStringLiteral("Ruler"), {},
         [this] {
             TApplicationOptions& options = GetApplicationOptions();
             if (TFormSource* form = ActiveSourceForm()) {
@@ -192,19 +193,19 @@ void TMainDialog::CreateEditorViewActions()
         action.setEnabled(m_pages.PageCount() > 0);
     };
     QAction* incFont = actions.Add(
-        "actViewIncFont", QStringLiteral("Increase Font"),
+        cmd::actViewIncFont, QStringLiteral("Increase Font"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Plus),
         [this] { ChangeFontSize(1); }, enabledWithWindows);
     incFont->setShortcuts({incFont->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus)});
     QAction* decFont = actions.Add(
-        "actViewDecFont", QStringLiteral("Decrease Font"),
+        cmd::actViewDecFont, QStringLiteral("Decrease Font"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Minus),
         [this] { ChangeFontSize(-1); }, enabledWithWindows);
     decFont->setShortcuts(
         {decFont->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)});
 
     actions.Add(
-        "actFormatColumnMode", QStringLiteral("&Rectangular Selection"),
+        cmd::actFormatColumnMode, QStringLiteral("&Rectangular Selection"),
         QKeySequence(Qt::ALT | Qt::Key_C),
         [this] {
             if (TFormSource* form = ActiveSourceForm())
@@ -218,7 +219,7 @@ void TMainDialog::CreateEditorViewActions()
         true);
 
     actions.Add(
-        "actHighlighter", QStringLiteral("Color Scheme"), QKeySequence(Qt::ALT | Qt::Key_F10),
+        cmd::actHighlighter, QStringLiteral("Color Scheme"), QKeySequence(Qt::ALT | Qt::Key_F10),
         [this] {
             if (TFormSource* form = ActiveSourceForm())
                 form->Page().SetHighlighted(!form->Page().IsHighlighted());
@@ -231,7 +232,7 @@ void TMainDialog::CreateEditorViewActions()
         true);
 
     actions.Add(
-        "actFormatHL", QStringLiteral("Used Color Schemes..."), {},
+        cmd::actFormatHL, QStringLiteral("Used Color Schemes..."), {},
         [this] {
             TdlgUsedSchemes dialog(this);
             if (dialog.exec() == QDialog::Accepted)
@@ -240,7 +241,7 @@ void TMainDialog::CreateEditorViewActions()
         enabledForText);
 
     actions.Add(
-        "actFormatUT8BOM", QStringLiteral("UTF8 without BOM"), {},
+        cmd::actFormatUT8BOM, QStringLiteral("UTF8 without BOM"), {},
         [] {
             TApplicationOptions& options = GetApplicationOptions();
             options.General().SetUTF8BOM(!options.General().UTF8BOM());

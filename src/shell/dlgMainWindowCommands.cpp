@@ -2,6 +2,7 @@
 
 #include "shell/dlgMain.h"
 
+#include "base/uCommandNames.h"
 #include "shell/uWindowLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgEventHook.h"
@@ -44,19 +45,19 @@ void TMainDialog::CreateWindowActions()
         action.setEnabled(!mdiArea->subWindowList().isEmpty());
     };
     actions.Add(
-        "actWindowTileHor", QStringLiteral("Tile &Horizontal"), {}, [this] { TileWindows(false); },
+        cmd::actWindowTileHor, QStringLiteral("Tile &Horizontal"), {},
+        [this] { TileWindows(false); }, enabledWithWindows);
+    actions.Add(
+        cmd::actWindowTileVert, QStringLiteral("Tile &Vertical"), {}, [this] { TileWindows(true); },
         enabledWithWindows);
     actions.Add(
-        "actWindowTileVert", QStringLiteral("Tile &Vertical"), {}, [this] { TileWindows(true); },
+        cmd::actWindowCascade, QStringLiteral("&Cascade"), {}, [this] { CascadeWindows(); },
         enabledWithWindows);
     actions.Add(
-        "actWindowCascade", QStringLiteral("&Cascade"), {}, [this] { CascadeWindows(); },
-        enabledWithWindows);
+        cmd::actWindowArrange, QStringLiteral("&Arrange Icons"), {},
+        [this] { ArrangeWindowIcons(); }, enabledWithWindows);
     actions.Add(
-        "actWindowArrange", QStringLiteral("&Arrange Icons"), {}, [this] { ArrangeWindowIcons(); },
-        enabledWithWindows);
-    actions.Add(
-        "actWindowMaximizeAll", QStringLiteral("Maximize All"), {},
+        cmd::actWindowMaximizeAll, QStringLiteral("Maximize All"), {},
         [this] {
             // The area keeps one window maximised, the active one, and maximises each window
             // it activates while that is so: the minimised ones come back, the active one grows.
@@ -73,7 +74,7 @@ void TMainDialog::CreateWindowActions()
         },
         enabledWithWindows);
     actions.Add(
-        "actWindowMinimizeAll", QStringLiteral("Minimize All"), {},
+        cmd::actWindowMinimizeAll, QStringLiteral("Minimize All"), {},
         [this] {
             for (QMdiSubWindow* window : SubWindowsTopFirst())
                 window->showMinimized();
@@ -82,9 +83,9 @@ void TMainDialog::CreateWindowActions()
         enabledWithWindows);
 
     actions.Add(
-        "actFormatAlwaysTop", QStringLiteral("Stay On Top"), QKeySequence(Qt::ALT | Qt::Key_F12),
-        [this] { SetStayOnTop(Action(u"actFormatAlwaysTop")->isChecked()); }, {}, true);
-    actions.Add("actFormatFullScreen", QStringLiteral("Full Screen"), QKeySequence(Qt::Key_F11),
+        cmd::actFormatAlwaysTop, QStringLiteral("Stay On Top"), QKeySequence(Qt::ALT | Qt::Key_F12),
+        [this] { SetStayOnTop(Action(cmd::actFormatAlwaysTop)->isChecked()); }, {}, true);
+    actions.Add(cmd::actFormatFullScreen, QStringLiteral("Full Screen"), QKeySequence(Qt::Key_F11),
                 [this] { ToggleFullScreen(); });
 
     // A window that closes in full screen leaves it first: the bars' visibility is what the

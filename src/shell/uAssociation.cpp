@@ -1,6 +1,6 @@
 #include "shell/uAssociation.h"
 
-#include "shell/uConfig.h"
+#include "base/uConfig.h"
 
 #include <QDir>
 #include <QFile>

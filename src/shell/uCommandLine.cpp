@@ -1,7 +1,8 @@
 #include "shell/uCommandLine.h"
+#include "documents/uMainWindowOperations.h"
 
-#include "shell/uConfig.h"
-#include "shell/uUtils.h"
+#include "base/uConfig.h"
+#include "platform/uDesktop.h"
 
 #include <QDir>
 #include <QFile>

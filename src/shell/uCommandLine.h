@@ -10,6 +10,8 @@
 // A caret switch (column or line) applies to the next file named after it; caret switches after
 // the last file apply to the last file, so "a.c +5" and "+5 a.c" both put a.c's caret on line 5.
 
+#include "documents/uMainWindowOperations.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,18 +79,6 @@ QString ResolveFileName(const QString& name, const QString& folder);
 // umask applies), never truncating or replacing anything, never following a symlink. Returns
 // false when nothing was created; the open that follows reports why.
 bool CreateEmptyFileIfMissing(const QString& fileName);
-
-// What the start-up command line and the hand-off receiver need of the main window.
-class TMainWindowOperations
-{
-public:
-    virtual ~TMainWindowOperations() = default;
-    // Opens the file as a document with the caret at column and line (-1 leaves it).
-    virtual void OpenFileAt(const QString& fileName, int column, int line) = 0;
-    virtual void NewUntitledPage() = 0;
-    virtual void BringToFront() = 0;
-    virtual void ChangeDirectory(const QString& folder) = 0;
-};
 
 // Opens what the first copy's command line asks for: each named file in order (a missing one
 // created empty first), else the files of the last session when openLastFile is on, else a new

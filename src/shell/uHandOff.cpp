@@ -1,8 +1,8 @@
 #include "shell/uHandOff.h"
 
+#include "base/uConfig.h"
+#include "platform/uDesktop.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uUtils.h"
 
 #include <QDir>
 #include <QElapsedTimer>

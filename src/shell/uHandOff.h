@@ -8,6 +8,7 @@
 // of arguments + 1), then the program path and each argument, each followed by one zero byte.
 // Text in the records is UTF-8.
 
+#include "documents/uMainWindowOperations.h"
 #include "platform/uInstanceEndpoint.h"
 #include "shell/uCommandLine.h"
 

@@ -1,6 +1,9 @@
 #include "shell/uMenuLayout.h"
 
-#include "shell/uLanguage.h"
+#include "base/uCommandNames.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "platform/uSettingsStore.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -55,181 +58,181 @@ constexpr TMenuItem Widget(const char* name, const char* label)
 
 // ---- Menu bar ----
 
-constexpr TMenuItem cFileImport[] = {A("actFileImportRtfText"), A("actFileImportRTF")};
-constexpr TMenuItem cFileExport[] = {A("actFileExportRTF"), A("actFileExportHTML"),
-                                     A("actFileExportTEX")};
+constexpr TMenuItem cFileImport[] = {A(cmd::actFileImportRtfText), A(cmd::actFileImportRTF)};
+constexpr TMenuItem cFileExport[] = {A(cmd::actFileExportRTF), A(cmd::actFileExportHTML),
+                                     A(cmd::actFileExportTEX)};
 constexpr TMenuItem cFile[] = {
-    A("actFileNew"),
-    A("actFileOpen"),
-    RunTime("mnuRecentFiles", "actUpdReopen"),
+    A(cmd::actFileNew),
+    A(cmd::actFileOpen),
+    RunTime("mnuRecentFiles", cmd::actUpdReopen),
     cSep,
-    A("actFileSave"),
-    A("actFileSaveAs"),
-    A("actProjectSave"),
-    A("actProjectSaveAs"),
-    A("actFileSaveAll"),
-    A("actFileCloseAll"),
+    A(cmd::actFileSave),
+    A(cmd::actFileSaveAs),
+    A(cmd::actProjectSave),
+    A(cmd::actProjectSaveAs),
+    A(cmd::actFileSaveAll),
+    A(cmd::actFileCloseAll),
     cSep,
     Sub("mnuFileImport", cFileImport),
     Sub("mnuFileExport", cFileExport),
-    A("actFileStat"),
+    A(cmd::actFileStat),
     cSep,
-    A("actFilePrintPreview"),
-    A("actPrintSetup"),
-    A("actFilePrint"),
+    A(cmd::actFilePrintPreview),
+    A(cmd::actPrintSetup),
+    A(cmd::actFilePrint),
     cSep,
-    A("actFileExit"),
+    A(cmd::actFileExit),
 };
 
 constexpr TMenuItem cEditConvert[] = {
-    A("actFormatUpperCase"),
-    A("actFormatLowerCase"),
-    A("actFormatTitleCase"),
-    A("actFormatToggleCase"),
+    A(cmd::actFormatUpperCase),
+    A(cmd::actFormatLowerCase),
+    A(cmd::actFormatTitleCase),
+    A(cmd::actFormatToggleCase),
     cSep,
-    A("actEditRemoveSpaceLines"),
+    A(cmd::actEditRemoveSpaceLines),
     cSep,
-    A("actEditTabToSpace"),
-    A("actEditSpaceToTabs"),
+    A(cmd::actEditTabToSpace),
+    A(cmd::actEditSpaceToTabs),
     cSep,
-    A("actEditBeautyHTML"),
-    A("actEditHTMLText"),
+    A(cmd::actEditBeautyHTML),
+    A(cmd::actEditHTMLText),
 };
 constexpr TMenuItem cEditInsert[] = {
-    A("actEditITemp"),
+    A(cmd::actEditITemp),
     cSep,
-    A("actEditInsertCharacter"),
-    A("actEditInsertColor"),
-    A("actEditInsertCurrentFileName"),
-    A("actEditDateTime"),
-    A("actEditInsertFile"),
-    A("actEditInsertGUID"),
+    A(cmd::actEditInsertCharacter),
+    A(cmd::actEditInsertColor),
+    A(cmd::actEditInsertCurrentFileName),
+    A(cmd::actEditDateTime),
+    A(cmd::actEditInsertFile),
+    A(cmd::actEditInsertGUID),
 };
 constexpr TMenuItem cEdit[] = {
-    A("actEditUndo"),
-    A("actEditRedo"),
+    A(cmd::actEditUndo),
+    A(cmd::actEditRedo),
     cSep,
-    A("actEditCut"),
-    A("actEditCopy"),
-    A("actEditCopyAsHTML"),
-    A("actEditPaste"),
-    A("actEditDelete"),
+    A(cmd::actEditCut),
+    A(cmd::actEditCopy),
+    A(cmd::actEditCopyAsHTML),
+    A(cmd::actEditPaste),
+    A(cmd::actEditDelete),
     cSep,
-    A("actEditSelectAll"),
-    A("actFormatColumnMode"),
+    A(cmd::actEditSelectAll),
+    A(cmd::actFormatColumnMode),
     cSep,
-    A("actEditCalc"),
-    A("actEditSort"),
+    A(cmd::actEditCalc),
+    A(cmd::actEditSort),
     cSep,
-    A("actEditCodeCompletion"),
-    A("actEditCTemp"),
-    A("actEditAutoCorrect"),
+    A(cmd::actEditCodeCompletion),
+    A(cmd::actEditCTemp),
+    A(cmd::actEditAutoCorrect),
     cSep,
     Sub("subMenuConv", cEditConvert),
     Sub("subMenuInsert", cEditInsert),
 };
 
 constexpr TMenuItem cSearch[] = {
-    A("actEditFind"),          A("actEditFindNext"),         A("actEditFindPrev"),
-    A("actEditReplace"),       A("actEditRegExpr"),          cSep,
-    A("actFindSearchInFiles"), A("actSearchReplaceInFiles"), cSep,
-    RunTime("subMenuTBM"),     RunTime("subMenuGBM"),        cSep,
-    A("actFormatBrack"),       A("actEditGotoLine"),
+    A(cmd::actEditFind),          A(cmd::actEditFindNext),         A(cmd::actEditFindPrev),
+    A(cmd::actEditReplace),       A(cmd::actEditRegExpr),          cSep,
+    A(cmd::actFindSearchInFiles), A(cmd::actSearchReplaceInFiles), cSep,
+    RunTime("subMenuTBM"),        RunTime("subMenuGBM"),           cSep,
+    A(cmd::actFormatBrack),       A(cmd::actEditGotoLine),
 };
 
 constexpr TMenuItem cViewEditor[] = {
-    A("actViewDecFont"),    A("actViewIncFont"), cSep,
-    A("actFormatWordWrap"), A("actHighlighter"), A("actFormatSpecChar"),
-    A("actFormatAutoDown"),
+    A(cmd::actViewDecFont),    A(cmd::actViewIncFont), cSep,
+    A(cmd::actFormatWordWrap), A(cmd::actHighlighter), A(cmd::actFormatSpecChar),
+    A(cmd::actFormatAutoDown),
 };
-constexpr TMenuItem cViewCodeFolding[] = {A("actViewCollapseAll"), A("actViewUncollapseAll")};
+constexpr TMenuItem cViewCodeFolding[] = {A(cmd::actViewCollapseAll), A(cmd::actViewUncollapseAll)};
 constexpr int cStrCodeFolding = 306;
 constexpr TMenuItem cView[] = {
     RunTime("sMenuToolbars"),
-    A("actViewConsole"),
-    A("actViewWindow"),
-    A("actViewProject"),
-    A("actViewExplorer"),
-    A("actViewValidator"),
+    A(cmd::actViewConsole),
+    A(cmd::actViewWindow),
+    A(cmd::actViewProject),
+    A(cmd::actViewExplorer),
+    A(cmd::actViewValidator),
     cSep,
     Sub("sMenuEditor", cViewEditor),
     cSep,
-    A("actViewRuler"),
-    A("actFormatShowGutter"),
-    A("actFormatLineNum"),
-    Carried("subMenuCodeFolding", "actViewCodeFolding", cStrCodeFolding, cViewCodeFolding),
-    A("actViewIndentGuides"),
+    A(cmd::actViewRuler),
+    A(cmd::actFormatShowGutter),
+    A(cmd::actFormatLineNum),
+    Carried("subMenuCodeFolding", cmd::actViewCodeFolding, cStrCodeFolding, cViewCodeFolding),
+    A(cmd::actViewIndentGuides),
     cSep,
-    A("actFormatAlwaysTop"),
-    A("actFormatFullScreen"),
+    A(cmd::actFormatAlwaysTop),
+    A(cmd::actFormatFullScreen),
 };
 
-constexpr TMenuItem cProject[] = {A("actProjectAdd"), A("actProjectRemove")};
+constexpr TMenuItem cProject[] = {A(cmd::actProjectAdd), A(cmd::actProjectRemove)};
 
 constexpr TMenuItem cVersionControl[] = {
-    A("actSVNCommit"),
-    A("actSVNUpdate"),
+    A(cmd::actSVNCommit),
+    A(cmd::actSVNUpdate),
     cSep,
-    A("actSVNRevert"),
+    A(cmd::actSVNRevert),
     cSep,
-    A("actSVNDiff"),
-    A("actSVNShowLog"),
-    A("actSVNRepoBrowser"),
-    A("actSVNCheckModif"),
-    A("actSVNGraph"),
+    A(cmd::actSVNDiff),
+    A(cmd::actSVNShowLog),
+    A(cmd::actSVNRepoBrowser),
+    A(cmd::actSVNCheckModif),
+    A(cmd::actSVNGraph),
     cSep,
-    A("actSVNSettings"),
+    A(cmd::actSVNSettings),
     cSep,
-    A("actSVNHelp"),
-    A("actSVNAbout"),
+    A(cmd::actSVNHelp),
+    A(cmd::actSVNAbout),
 };
 
 constexpr TMenuItem cFormat[] = {
-    A("actFormatScripts"),
+    A(cmd::actFormatScripts),
     cSep,
-    A("actFormatSpellChecker"),
+    A(cmd::actFormatSpellChecker),
     cSep,
     RunTime("subMenuCharset"),
     RunTime("subMenuCS"),
-    A("actFormatHL"),
+    A(cmd::actFormatHL),
     RunTime("subMenuLine"),
-    A("actFormatUT8BOM"),
+    A(cmd::actFormatUT8BOM),
     cSep,
-    A("actFileExtAssoc"),
+    A(cmd::actFileExtAssoc),
     cSep,
-    A("actFormatOptionsEditor"),
-    A("actFormatOptions"),
+    A(cmd::actFormatOptionsEditor),
+    A(cmd::actFormatOptions),
 };
 
 constexpr TMenuItem cWindow[] = {
-    A("actViewAsHexText"),
+    A(cmd::actViewAsHexText),
     cSep,
-    A("actWindowTileHor"),
-    A("actWindowTileVert"),
-    A("actWindowCascade"),
-    A("actWindowArrange"),
-    A("actWindowMaximizeAll"),
-    A("actWindowMinimizeAll"),
+    A(cmd::actWindowTileHor),
+    A(cmd::actWindowTileVert),
+    A(cmd::actWindowCascade),
+    A(cmd::actWindowArrange),
+    A(cmd::actWindowMaximizeAll),
+    A(cmd::actWindowMinimizeAll),
     cSep,
     Item(K::mkWindowList),
 };
 
-constexpr TMenuItem cHelpMail[] = {A("actHelpMailBug"), A("actHelpMailInfo"),
-                                   A("actHelpMailFeatures"), A("actHelpMailTip")};
+constexpr TMenuItem cHelpMail[] = {A(cmd::actHelpMailBug), A(cmd::actHelpMailInfo),
+                                   A(cmd::actHelpMailFeatures), A(cmd::actHelpMailTip)};
 constexpr TMenuItem cHelp[] = {
-    A("actHelpTessary"),
-    A("actHelpOnline"),
-    A("actHelpFAQ"),
+    A(cmd::actHelpTessary),
+    A(cmd::actHelpOnline),
+    A(cmd::actHelpFAQ),
     cSep,
-    A("actHelpCheckNewVer"),
+    A(cmd::actHelpCheckNewVer),
     cSep,
-    A("actHelpWWW"),
-    A("actHelpForum"),
+    A(cmd::actHelpWWW),
+    A(cmd::actHelpForum),
     Sub("subMenuEmail", cHelpMail),
     cSep,
-    A("actHelpTips"),
+    A(cmd::actHelpTips),
     cSep,
-    A("actHelpAbout"),
+    A(cmd::actHelpAbout),
 };
 
 constexpr TMenuItem cMenuBar[] = {
@@ -241,140 +244,140 @@ constexpr TMenuItem cMenuBar[] = {
 };
 
 constexpr TMenuItem cTabStripMenu[] = {
-    A("actFileSave"),
-    A("actFileClose"),
-    A("actFileCloseAllButThis"),
+    A(cmd::actFileSave),
+    A(cmd::actFileClose),
+    A(cmd::actFileCloseAllButThis),
     cSep,
-    A("actCopyFullPath"),
-    A("actOpenContainFolder"),
+    A(cmd::actCopyFullPath),
+    A(cmd::actOpenContainFolder),
     cSep,
-    A("actViewAsHexText"),
+    A(cmd::actViewAsHexText),
     cSep,
     Item(K::mkRelatedFiles),
     cSep,
-    A("actTabToTop"),
-    A("actTabToBottom"),
+    A(cmd::actTabToTop),
+    A(cmd::actTabToBottom),
 };
 
 // ---- Toolbars ----
 
 constexpr TMenuItem cMainToolbar[] = {
-    A("actFileNew"),
-    A("actFileOpen"),
-    A("actFileSave"),
-    A("actFileSaveAll"),
+    A(cmd::actFileNew),
+    A(cmd::actFileOpen),
+    A(cmd::actFileSave),
+    A(cmd::actFileSaveAll),
     cSep,
-    A("actProjectAdd"),
-    A("actProjectRemove"),
+    A(cmd::actProjectAdd),
+    A(cmd::actProjectRemove),
     cSep,
-    A("actFilePrint"),
-    A("actFilePrintPreview"),
+    A(cmd::actFilePrint),
+    A(cmd::actFilePrintPreview),
     cSep,
-    A("actEditUndo"),
-    A("actEditRedo"),
+    A(cmd::actEditUndo),
+    A(cmd::actEditRedo),
     cSep,
-    A("actEditCut"),
-    A("actEditCopy"),
-    A("actEditPaste"),
+    A(cmd::actEditCut),
+    A(cmd::actEditCopy),
+    A(cmd::actEditPaste),
     cSep,
-    A("actEditFind"),
-    A("actEditReplace"),
+    A(cmd::actEditFind),
+    A(cmd::actEditReplace),
     cSep,
-    A("actFormatOptionsEditor"),
-    A("actFormatOptions"),
+    A(cmd::actFormatOptionsEditor),
+    A(cmd::actFormatOptions),
     cSep,
-    A("actHelpTessary"),
+    A(cmd::actHelpTessary),
 };
 constexpr TMenuItem cCommandsToolbar[] = {
-    A("ActComm_F1"), A("ActComm_F2"),  A("ActComm_F3"),  A("ActComm_F4"),
-    A("ActComm_F5"), A("ActComm_F6"),  A("ActComm_F7"),  A("ActComm_F8"),
-    A("ActComm_F9"), A("ActComm_F10"), A("ActComm_F11"), A("ActComm_F12"),
+    A(cmd::ActComm_F1), A(cmd::ActComm_F2),  A(cmd::ActComm_F3),  A(cmd::ActComm_F4),
+    A(cmd::ActComm_F5), A(cmd::ActComm_F6),  A(cmd::ActComm_F7),  A(cmd::ActComm_F8),
+    A(cmd::ActComm_F9), A(cmd::ActComm_F10), A(cmd::ActComm_F11), A(cmd::ActComm_F12),
 };
 constexpr TMenuItem cVersionControlToolbar[] = {
-    A("actSVNRepoBrowser"),
-    A("actSVNShowLog"),
-    A("actSVNDiff"),
+    A(cmd::actSVNRepoBrowser),
+    A(cmd::actSVNShowLog),
+    A(cmd::actSVNDiff),
     cSep,
-    A("actSVNCommit"),
-    A("actSVNUpdate"),
+    A(cmd::actSVNCommit),
+    A(cmd::actSVNUpdate),
     cSep,
-    A("actSVNRevert"),
+    A(cmd::actSVNRevert),
     cSep,
-    A("actSVNHelp"),
-    A("actSVNAbout"),
+    A(cmd::actSVNHelp),
+    A(cmd::actSVNAbout),
 };
-constexpr TMenuItem cMarkerToolbar[] = {A("actUpdateMarker")};
+constexpr TMenuItem cMarkerToolbar[] = {A(cmd::actUpdateMarker)};
 constexpr TMenuItem cFormatToolbar[] = {
-    A("actFormatBrack"),
+    A(cmd::actFormatBrack),
     cSep,
-    A("actFormatUpperCase"),
-    A("actFormatLowerCase"),
-    A("actFormatTitleCase"),
-    A("actFormatToggleCase"),
+    A(cmd::actFormatUpperCase),
+    A(cmd::actFormatLowerCase),
+    A(cmd::actFormatTitleCase),
+    A(cmd::actFormatToggleCase),
     cSep,
-    A("actEditSort"),
-    A("actEditCalc"),
+    A(cmd::actEditSort),
+    A(cmd::actEditCalc),
     cSep,
-    A("actEditHTMLText"),
-    A("actEditBeautyHTML"),
+    A(cmd::actEditHTMLText),
+    A(cmd::actEditBeautyHTML),
     cSep,
-    A("actEditTabToSpace"),
-    A("actEditSpaceToTabs"),
+    A(cmd::actEditTabToSpace),
+    A(cmd::actEditSpaceToTabs),
     cSep,
-    A("actEditInsertColor"),
+    A(cmd::actEditInsertColor),
 };
 constexpr TMenuItem cViewToolbar[] = {
-    A("actFormatWordWrap"),
+    A(cmd::actFormatWordWrap),
     cSep,
-    A("actViewRuler"),
-    A("actFormatShowGutter"),
-    A("actFormatLineNum"),
-    A("actViewCodeFolding"),
-    A("actViewIndentGuides"),
+    A(cmd::actViewRuler),
+    A(cmd::actFormatShowGutter),
+    A(cmd::actFormatLineNum),
+    A(cmd::actViewCodeFolding),
+    A(cmd::actViewIndentGuides),
     cSep,
-    A("actFormatSpecChar"),
-    A("actFormatAutoDown"),
-    A("actHighlighter"),
+    A(cmd::actFormatSpecChar),
+    A(cmd::actFormatAutoDown),
+    A(cmd::actHighlighter),
     cSep,
-    A("actEditCalc"),
-    A("actEditInsertCharacter"),
+    A(cmd::actEditCalc),
+    A(cmd::actEditInsertCharacter),
     cSep,
-    A("actViewIncFont"),
-    A("actViewDecFont"),
+    A(cmd::actViewIncFont),
+    A(cmd::actViewDecFont),
     cSep,
-    A("actFormatFullScreen"),
-    A("actFormatAlwaysTop"),
-    A("actViewAsHexText"),
+    A(cmd::actFormatFullScreen),
+    A(cmd::actFormatAlwaysTop),
+    A(cmd::actViewAsHexText),
 };
 constexpr TMenuItem cHtmlToolbar[] = {
-    A("actHTMLBrowse"),
+    A(cmd::actHTMLBrowse),
     cSep,
-    A("actHTMLBold"),
-    A("actHTMLItalic"),
-    A("actHTMLUnderline"),
+    A(cmd::actHTMLBold),
+    A(cmd::actHTMLItalic),
+    A(cmd::actHTMLUnderline),
     cSep,
-    A("actHTMLAlignLeft"),
-    A("actHTMLAlignCenter"),
-    A("actHTMLAlignRight"),
-    A("actHTMLAlignJustify"),
+    A(cmd::actHTMLAlignLeft),
+    A(cmd::actHTMLAlignCenter),
+    A(cmd::actHTMLAlignRight),
+    A(cmd::actHTMLAlignJustify),
     cSep,
-    A("actHTMLIndents"),
-    A("actHTMLBullets"),
-    A("actHTMLNumbering"),
-    A("actHTMLAnchor"),
-    A("actHTMLComment"),
-    A("actHTMLImage"),
-    A("actHTMLForegroudColor"),
+    A(cmd::actHTMLIndents),
+    A(cmd::actHTMLBullets),
+    A(cmd::actHTMLNumbering),
+    A(cmd::actHTMLAnchor),
+    A(cmd::actHTMLComment),
+    A(cmd::actHTMLImage),
+    A(cmd::actHTMLForegroudColor),
     cSep,
-    A("actHTMLForm"),
-    A("actHTMLButton"),
-    A("actHTMLTextField"),
-    A("actHTMLPasswordField"),
-    A("actHTMLHidden"),
-    A("actHTMLTextArea"),
-    A("actHTMLCheckBox"),
-    A("actHTMLRadionButton"),
-    A("actHTMLImageButton"),
+    A(cmd::actHTMLForm),
+    A(cmd::actHTMLButton),
+    A(cmd::actHTMLTextField),
+    A(cmd::actHTMLPasswordField),
+    A(cmd::actHTMLHidden),
+    A(cmd::actHTMLTextArea),
+    A(cmd::actHTMLCheckBox),
+    A(cmd::actHTMLRadionButton),
+    A(cmd::actHTMLImageButton),
 };
 constexpr TMenuItem cValidatorsToolbar[] = {
     Widget("cbWebHTML", "HTMLVersion:"), cSep, Widget("cbWebCSS", "CSS Version:"), cSep,
@@ -567,4 +570,43 @@ std::optional<TWindowLayout> DecodeWindowLayout(const QString& text)
     if (stream.status() != QDataStream::Ok || !stream.atEnd())
         return std::nullopt;
     return layout;
+}
+
+bool ResetOldToolbarLayout(TRegistry& registry)
+{
+    const QString root = SettingsRoot();
+    if (!registry.OpenKey(root, true))
+        return false;
+    if (!registry.ValueExists(QStringLiteral("Reset"))) {
+        registry.CloseKey();
+        return false;
+    }
+    const QStringList toolbars = {QStringLiteral("ViewToolbar"), QStringLiteral("MainToolbar"),
+                                  QStringLiteral("FormatToolbar")};
+    for (const QString& bar : toolbars) {
+        for (int n = 0;; ++n) {
+            const QString key = root + bar + QStringLiteral("\\Buttons\\Button") +
+                                QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+            if (!registry.KeyExists(key))
+                break;
+            registry.DeleteKey(key);
+        }
+    }
+    for (const QString& bar : toolbars) {
+        registry.DeleteKey(root + bar + QStringLiteral("\\Options\\Image Style"));
+        registry.DeleteKey(root + bar + QStringLiteral("\\Options\\Show Captions"));
+        registry.DeleteKey(root + bar + QStringLiteral("\\Options\\"));
+    }
+    for (const QString& bar : toolbars)
+        registry.DeleteKey(root + bar + QStringLiteral("\\Buttons"));
+    for (const QString& bar : {toolbars[1], toolbars[2], toolbars[0]})
+        registry.DeleteKey(root + bar);
+    // The window framework's own layout: the panel layout holds the toolbars' places too, so it
+    // goes with them.
+    registry.DeleteKey(root + QStringLiteral("Dock"));
+    registry.OpenKey(root, true);
+    registry.DeleteValue(QStringLiteral("Toolbars"));
+    registry.DeleteValue(QStringLiteral("Reset"));
+    registry.CloseKey();
+    return true;
 }

@@ -17,6 +17,7 @@
 #include <span>
 
 class TLanguage;
+class TRegistry;
 
 enum class TMenuItemKind {
     mkAction,       // a command of the registry, by name
@@ -111,3 +112,7 @@ struct TWindowLayout {
 QString EncodeWindowLayout(const TWindowLayout& layout);
 // nullopt for anything EncodeWindowLayout did not write.
 std::optional<TWindowLayout> DecodeWindowLayout(const QString& text);
+
+// When the root value "Reset" exists: deletes the stored layouts of the old toolbars, the window
+// layout ("Toolbars" and "Dock\") and the value itself. Returns true when a reset was done.
+bool ResetOldToolbarLayout(TRegistry& registry);

@@ -1,12 +1,12 @@
 #include "shell/uStatusPanels.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "documents/uCharset.h"
 #include "documents/uPageSource.h"
 #include "hex/uHexDocument.h"
 #include "hex/uPageHex.h"
 #include "options/dmHL.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 
 #include <QLocale>
 

@@ -38,6 +38,7 @@ public:
                  TExecuteHandler execute, TUpdateHandler update = {}, bool checkable = false);
     // nullptr when no command of that name exists (yet).
     QAction* Find(QStringView name) const;
+    QAction* Find(const char* name) const { return Find(QString::fromLatin1(name)); }
     // The commands in the order they were added.
     const QList<QAction*>& Actions() const { return m_actions; }
 

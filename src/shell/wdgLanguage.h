@@ -2,7 +2,7 @@
 
 // Puts the loaded language's texts on a window's actions, menus, panels and toolbars.
 
-#include "shell/uLanguage.h"
+#include "base/uLanguage.h"
 
 class QWidget;
 

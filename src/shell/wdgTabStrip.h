@@ -6,7 +6,7 @@
 // Tabs and window-list rows carry their page (Qt::UserRole, as quintptr); the window list has two
 // columns, caption and folder, and keeps the entry's id in cWindowListIdRole.
 
-#include "shell/uPageCollector.h"
+#include "documents/uPageCollector.h"
 
 #include <QIcon>
 #include <QTabBar>

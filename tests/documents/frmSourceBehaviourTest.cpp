@@ -1,6 +1,7 @@
 // The text window's own behaviours: code folding from our scanner, bracket-pair marks, Tab over
 // a block, caret wrapping, automatic closing brackets, bookmarks from the gutter and the ruler.
 
+#include "base/uConfig.h"
 #include "documents/frmSource.h"
 #include "documents/uFoldScanner.h"
 #include "documents/uPageSource.h"
@@ -10,7 +11,6 @@
 #include "options/uEditorOptions.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -3,14 +3,14 @@
 // exactly as long as the window.
 
 #include "documents/frmSource.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "documents/uPageSource.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
 #include "options/wdgHighlighters.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

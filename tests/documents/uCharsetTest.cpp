@@ -1,5 +1,5 @@
 #include "documents/uCharset.h"
-#include "platform/uProgramText.h"
+#include "base/uProgramText.h"
 
 #include "CharsetTestSupport.h"
 #include "support/TestSupport.h"

@@ -1,10 +1,10 @@
 #include "CharsetTestSupport.h"
+#include "base/uLanguage.h"
 #include "documents/uChecksum.h"
+#include "documents/uHistory.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
 
 #include "support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 
 #include "documents/uMemoryEditorBuffer.h"
 #include "documents/uPageSource.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,8 @@
 #include "hex/dlgHexOptions.h"
 #include "options/uHexEditorOptions.h"
 #include "options/wdgColorPicker.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
+#include "support/TestScreenshot.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 
 #include "hex/dlgHexSearch.h"
 #include "options/uSearchOptions.h"
+#include "support/TestScreenshot.h"
 #include "support/TestSupport.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 #include "hex/wdgHexEditor.h"
 
 #include "HexDocumentTestSupport.h"
+#include "support/TestScreenshot.h"
 
 #include <QAction>
 #include <QApplication>

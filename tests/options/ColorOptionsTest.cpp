@@ -1,8 +1,8 @@
 // The colour group: scheme colours and filters in the settings store, and the export of a scheme.
 
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
 #include "options/uColorOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

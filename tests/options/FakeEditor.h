@@ -3,7 +3,7 @@
 // Stand-ins for the source editor control and the console output view: plain fields behind the
 // property interfaces the option groups talk to.
 
-#include "options/uEditorProperties.h"
+#include "platform/uEditorProperties.h"
 
 #include <QMap>
 

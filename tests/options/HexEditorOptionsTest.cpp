@@ -1,8 +1,8 @@
 // The hex editor group: its stored layout, what reaches the hex control, and stored values the
 // control cannot show.
 
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 // console view.
 
 #include "FakeEditor.h"
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 namespace

@@ -1,8 +1,8 @@
 // Load and Save of the option groups against the settings store.
 
+#include "base/uConfig.h"
 #include "documents/CharsetTestSupport.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <functional>

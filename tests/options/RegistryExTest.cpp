@@ -1,5 +1,5 @@
+#include "base/uConfig.h"
 #include "options/uRegistryEx.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <cmath>

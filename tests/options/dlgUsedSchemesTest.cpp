@@ -1,10 +1,10 @@
 // The switch-off dialog of the highlighter catalogue, driven as the user would.
 
 #include "options/dlgUsedSchemes.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "options/dmHL.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

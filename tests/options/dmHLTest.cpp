@@ -2,8 +2,8 @@
 // matching pairs and the web versions.
 
 #include "options/dmHL.h"
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 namespace

@@ -3,7 +3,7 @@
 
 #include "support/TestSupport.h"
 
-#include "options/uColors.h"
+#include "platform/uColors.h"
 #include "platform/wdgSourceEditor.h"
 
 #include <QTest>

@@ -2,8 +2,8 @@
 // characters, bookmarks, line-break style, word wrap, read-only, highlighting and the options.
 
 #include "platform/wdgSourceEditor.h"
+#include "base/uConfig.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uConfig.h"
 #include "support/TestSupport.h"
 
 #include <QAccessible>

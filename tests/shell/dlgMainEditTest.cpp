@@ -5,7 +5,7 @@
 
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

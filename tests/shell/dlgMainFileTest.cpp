@@ -6,10 +6,10 @@
 #include "shell/MainCommandTestSupport.h"
 
 #include "documents/CharsetTestSupport.h"
+#include "documents/uHistory.h"
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
-#include "shell/uHistory.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 #include "shell/wdgTabStrip.h"
 
 #include <QClipboard>

@@ -3,6 +3,7 @@
 // dialogs answered in place of the user, the charset items, the close query, the settings dialog,
 // the font size and Esc.
 
+#include "hex/uPageHex.h"
 #include "shell/MainCommandTestSupport.h"
 
 #include "documents/CharsetTestSupport.h"
@@ -15,6 +16,7 @@
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
 #include "search/dlgFindRegular.h"
+#include "support/TestScreenshot.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -47,7 +49,7 @@ protected:
     {
         ShowWindow();
         TPageEditor* page = Window->OpenFile(WriteFile(name, bytes));
-        EXPECT_EQ(page, Window->Pages().ActiveHexPage());
+        EXPECT_EQ(page, ActiveHexPage(Window->Pages()));
         return FormOf(Required(page, "the page of " + name.toStdString()));
     }
     static TFormHex& FormOf(const TPageEditor& page)
@@ -138,7 +140,7 @@ TEST_F(MainHexTest, TextToHexAndBackShowsTheSameFile)
     ASSERT_NE(Window->Pages().ActiveTextPage(), nullptr);
 
     Run("actViewAsHexText");
-    TPageHex* hex = Window->Pages().ActiveHexPage();
+    TPageHex* hex = ActiveHexPage(Window->Pages());
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(hex->GetFileName(), path);
     auto* form = static_cast<TFormHex*>(TMainDialog::FormOfPage(hex));
@@ -424,7 +426,7 @@ TEST_F(MainHexTest, EscWithTheOptionOnExits)
     TFormHex& form = OpenHex(BinaryBytes());
     TPageEditor* text = NewPageWithText(QString());
     form.Page().Show();
-    ASSERT_EQ(Window->Pages().ActiveHexPage(), &form.Page());
+    ASSERT_EQ(ActiveHexPage(Window->Pages()), &form.Page());
     ASSERT_NE(text, nullptr);
     QTest::keyClick(&form.Hex(), Qt::Key_Escape);
     Settle();

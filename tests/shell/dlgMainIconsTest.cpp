@@ -5,6 +5,7 @@
 #include "shell/MainCommandTestSupport.h"
 
 #include "shell/wdgCommandIcons.h"
+#include "support/TestScreenshot.h"
 
 #include <QDir>
 #include <QImage>

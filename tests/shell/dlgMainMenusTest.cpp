@@ -1,10 +1,10 @@
 // The main window's menu bar, toolbars and tab strip menu, built from the command registry, and
 // the window layout stored between runs.
 
+#include "base/uConfig.h"
 #include "documents/uPageEditor.h"
 #include "platform/uSettingsStore.h"
 #include "shell/dlgMain.h"
-#include "shell/uConfig.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"

@@ -8,8 +8,9 @@
 #include "search/dlgSearchInFiles.h"
 #include "search/dlgSearchInFilesCommands.h"
 #include "search/pnlSearchResults.h"
-#include "search/uSearch.h"
+#include "search/uSearchJob.h"
 #include "search/wdgFolders.h"
+#include "support/TestScreenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,9 +5,11 @@
 
 #include "documents/uPageTestWindow.h"
 #include "options/uApplicationOptions.h"
+#include "platform/dlgSimple.h"
 #include "search/dlgFindCommands.h"
 #include "search/dlgFindRegular.h"
 #include "search/dlgFindText.h"
+#include "support/TestScreenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,17 +2,18 @@
 // strip and window list, opened, edited, saved and closed through the window.
 
 #include "shell/dlgMain.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "documents/CharsetTestSupport.h"
 #include "documents/frmSource.h"
+#include "documents/uHistory.h"
 #include "documents/uPageSource.h"
 #include "documents/uPageTestWindow.h"
+#include "hex/uPageHex.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
-#include "shell/uConfig.h"
-#include "shell/uHistory.h"
-#include "shell/uLanguage.h"
 #include "shell/wdgTabStrip.h"
 #include "support/TestSupport.h"
 
@@ -348,7 +349,7 @@ TEST_F(MainDialogTest, ABinaryFileShownAsTextIsReadOnlyAndItsNoteShowsWhileItIsA
     TMainDialog window;
     window.show();
     ASSERT_NE(window.OpenFile(binary), nullptr);
-    ASSERT_NE(window.Pages().ActiveHexPage(), nullptr) << "a binary file opens as bytes";
+    ASSERT_NE(ActiveHexPage(window.Pages()), nullptr) << "a binary file opens as bytes";
     window.UpdateActions();
     QAction* asText = window.Action(u"actViewAsHexText");
     ASSERT_NE(asText, nullptr);

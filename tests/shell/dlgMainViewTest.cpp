@@ -3,6 +3,7 @@
 // arrangements, the run-time menus with their checks, bookmarks by keyboard, the text window's
 // popup menus and the status bar panels' clicks.
 
+#include "base/uConfig.h"
 #include "documents/CharsetTestSupport.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
@@ -12,7 +13,6 @@
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
 #include "shell/dlgMain.h"
-#include "shell/uConfig.h"
 #include "shell/uStatusPanels.h"
 #include "shell/uWindowLayout.h"
 #include "support/TestSupport.h"

@@ -6,6 +6,7 @@
 
 #include "documents/uPageTestWindow.h"
 #include "hex/frmHex.h"
+#include "hex/uPageHex.h"
 #include "hex/wdgHexEditor.h"
 #include "options/uApplicationOptions.h"
 #include "shell/wdgTabStrip.h"
@@ -104,7 +105,7 @@ TEST_F(MainWindowsTest, TextToHexKeepsTheTabInItsPlace)
 
     Window->OpenFile(middle);
     Run("actViewAsHexText");
-    ASSERT_NE(Window->Pages().ActiveHexPage(), nullptr);
+    ASSERT_NE(ActiveHexPage(Window->Pages()), nullptr);
     EXPECT_EQ(TabCaptions(), captions);
     EXPECT_EQ(Window->TabStrip()->currentIndex(), 1);
 
@@ -131,7 +132,7 @@ TEST_F(MainWindowsTest, TheInsertPanelShowsTheModeThePageTypesIn)
     for (int i = 0; i < 100; ++i)
         binary.append(char(i % 32));
     TPageEditor* hex = Window->OpenFile(WriteFile(QStringLiteral("data.bin"), binary));
-    ASSERT_EQ(hex, Window->Pages().ActiveHexPage());
+    ASSERT_EQ(hex, ActiveHexPage(Window->Pages()));
     auto* form = static_cast<TFormHex*>(TMainDialog::FormOfPage(hex));
     Idle();
     // Typing on a hex page overwrites, before the Insert key and after it.
@@ -158,7 +159,7 @@ TEST_F(MainWindowsTest, TheTabStripOffersTextHexAndItsEmptySpaceRunsNew)
     ASSERT_NE(textHex, nullptr);
     Window->UpdateActions();
     textHex->trigger();
-    EXPECT_NE(Window->Pages().ActiveHexPage(), nullptr);
+    EXPECT_NE(ActiveHexPage(Window->Pages()), nullptr);
 
     // A double click beside the tabs is the New command: with "OnlyOne" off, another copy.
     QStringList started;

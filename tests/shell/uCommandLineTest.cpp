@@ -1,5 +1,6 @@
 #include "shell/uCommandLine.h"
-#include "shell/uUtils.h"
+#include "documents/uMainWindowOperations.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

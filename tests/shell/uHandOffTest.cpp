@@ -1,5 +1,5 @@
 #include "shell/uHandOff.h"
-#include "shell/uUtils.h"
+#include "platform/uDesktop.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

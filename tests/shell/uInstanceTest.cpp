@@ -1,6 +1,6 @@
+#include "base/uConfig.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
 #include "shell/uHandOff.h"
 #include "support/TestSupport.h"
 

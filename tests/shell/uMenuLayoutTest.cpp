@@ -1,8 +1,11 @@
 // The menu and toolbar tables as data: what is kept of a list when only some of its commands and
-// run-time menus exist, the captions, and the stored form of the window layout.
+// run-time menus exist, the captions, the stored form of the window layout and the reset of the
+// old toolbar layouts.
 
 #include "shell/uMenuLayout.h"
-#include "shell/uLanguage.h"
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
+#include "platform/uSettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QDataStream>
@@ -199,4 +202,44 @@ TEST(MenuLayoutTest, TheStoredLayoutReadsBackAndAnythingElseIsRefused)
     };
     for (const auto& row : rows)
         EXPECT_FALSE(DecodeWindowLayout(row.Text).has_value()) << row.Shows;
+}
+
+using OldToolbarLayoutTest = TIsolatedTest;
+
+TEST_F(OldToolbarLayoutTest, ResetDeletesTheOldToolbarLayoutsOnly)
+{
+    TRegistry reg;
+    const QString root = SettingsRoot();
+    const QStringList oldKeys = {
+        QStringLiteral("ViewToolbar\\Buttons\\Button00"),
+        QStringLiteral("ViewToolbar\\Buttons\\Button01"),
+        QStringLiteral("MainToolbar\\Buttons\\Button00"),
+        QStringLiteral("MainToolbar\\Options\\Image Style"),
+        QStringLiteral("FormatToolbar\\Options\\Show Captions"),
+    };
+    for (const QString& key : oldKeys) {
+        ASSERT_TRUE(reg.OpenKey(root + key, true));
+        reg.WriteInteger(QStringLiteral("X"), 1);
+        reg.CloseKey();
+    }
+    ASSERT_TRUE(reg.OpenKey(root + QStringLiteral("Editor"), true));
+    reg.WriteInteger(QStringLiteral("TabWidth"), 4);
+    reg.CloseKey();
+
+    EXPECT_FALSE(ResetOldToolbarLayout(reg)) << "no \"Reset\" value: nothing happens";
+    EXPECT_TRUE(reg.KeyExists(root + oldKeys[0]));
+
+    ASSERT_TRUE(reg.OpenKey(root, true));
+    reg.WriteString(QStringLiteral("Reset"), QString());
+    reg.CloseKey();
+    EXPECT_TRUE(ResetOldToolbarLayout(reg));
+    for (const char* bar : {"ViewToolbar", "MainToolbar", "FormatToolbar"})
+        EXPECT_FALSE(reg.KeyExists(root + QLatin1String(bar))) << bar;
+    ASSERT_TRUE(reg.OpenKeyReadOnly(root));
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Reset")));
+    ASSERT_TRUE(reg.OpenKeyReadOnly(root + QStringLiteral("Editor")));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("TabWidth")), 4);
+
+    TSettingsStore reread(SettingsFilePath());
+    EXPECT_FALSE(reread.KeyExists(root + QStringLiteral("MainToolbar"))) << "the reset is saved";
 }

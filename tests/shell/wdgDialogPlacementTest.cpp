@@ -3,13 +3,13 @@
 
 #include "shell/MainCommandTestSupport.h"
 
+#include "base/uConfig.h"
+#include "platform/dlgSimple.h"
 #include "platform/uSettingsStore.h"
+#include "platform/wdgDialogPlacement.h"
 #include "search/dlgFindCommands.h"
 #include "search/dlgFindRegular.h"
-#include "search/dlgFindText.h"
 #include "search/dlgSearchInFilesCommands.h"
-#include "shell/uConfig.h"
-#include "shell/wdgDialogPlacement.h"
 
 #include <QDialog>
 #include <QGuiApplication>

@@ -1,15 +1,14 @@
 #include "support/TestSupport.h"
 
+#include "base/uConfig.h"
+#include "base/uLanguage.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uSettingsStore.h"
-#include "shell/uConfig.h"
-#include "shell/uLanguage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -75,19 +74,6 @@ QString FixturePath(const QString& name)
     return QStringLiteral(TESSARY_FIXTURES_DIR) + QLatin1Char('/') + name;
 }
 
-QImage Screenshot(QWidget& widget, const QString& name)
-{
-    const QImage image = widget.grab().toImage();
-    const QString folder = qEnvironmentVariable("TESSARY_TEST_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
-        if (!image.save(path))
-            ADD_FAILURE() << "cannot write " << path.toStdString();
-    }
-    return image;
-}
-
 namespace
 {
 
@@ -126,4 +112,31 @@ TNoFileAccessOverride::~TNoFileAccessOverride()
     data[0].effective = m_effective[0];
     data[1].effective = m_effective[1];
     Capabilities(data, true);
+}
+
+bool IsolateTestProgram(const QString& home)
+{
+    // Before the application object: it takes the C library's locale from the environment.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
+    qputenv("TESSARY_CODEPAGE", "1252");
+    qputenv("TESSARY_OEMCODEPAGE", "850");
+    const QDir folder(home);
+    if (!folder.mkpath(QStringLiteral("config")) || !folder.mkpath(QStringLiteral("runtime")))
+        return false;
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    return true;
+}
+
+int RunIsolatedTests(int argc, char** argv)
+{
+    TSettingsStore::Instance().SetFilePath(SettingsFilePath());
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 // settings store at a new, empty file and the option groups at a fresh container.
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,8 +15,6 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-
-class QWidget;
 
 // Readable QString and QByteArray values in assertion messages.
 inline std::ostream& operator<<(std::ostream& os, const QString& text)
@@ -83,10 +80,6 @@ T& Required(T* object, const std::string& what)
     return *object;
 }
 
-// A picture of the widget as it is painted now. When TESSARY_TEST_SCREENSHOTS names a folder, a
-// copy is kept there as <name>.png for a person to look at; otherwise nothing is written.
-QImage Screenshot(QWidget& widget, const QString& name);
-
 // While it lives, the calling thread has no capability to read, write or search files whatever
 // their permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH), so a test running as root meets
 // permission errors as any user does. Capabilities are per thread: other threads, and programs
@@ -106,3 +99,13 @@ private:
     bool m_restore = false;
     quint32 m_effective[2] = {0, 0};
 };
+
+// The start of a test program's main: HOME and the XDG folders point at new folders below home,
+// so that no test touches the user's own files, and every machine gives the same locale and code
+// pages: C.UTF-8 (English system messages, no thousands separators), the working code page 1252
+// and the OEM code page 850. A test that needs another locale or code page sets it itself. False
+// when the folders cannot be made.
+bool IsolateTestProgram(const QString& home);
+// The rest of main, once the application object exists: the settings store follows the isolated
+// folders, then every test runs. Returns the program's exit code.
+int RunIsolatedTests(int argc, char** argv);
