@@ -200,6 +200,12 @@ void TProject::Clear()
     emit FilesChanged();
 }
 
+void TProject::Reset()
+{
+    m_fileName.clear();
+    Clear();
+}
+
 bool TProject::Read(const QString& fileName, QString* error)
 {
     QString reason;

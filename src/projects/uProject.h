@@ -79,6 +79,8 @@ public:
     // Empties the list, the name, the description, the code page and the line break; the file
     // name stays, so a later Save writes to the project file opened before.
     void Clear();
+    // Clear, and forgets the file name too: a new project that was never saved.
+    void Reset();
 
     // Replaces the project with the file's content and takes its name. On failure (a missing or
     // unreadable file, or one that is no project file) the project is left exactly as it was and

@@ -253,6 +253,8 @@ constexpr TMenuItem cTabStripMenu[] = {
     cSep,
     A(cmd::actViewAsHexText),
     cSep,
+    A(cmd::actProjectAddThis),
+    cSep,
     Item(K::mkRelatedFiles),
     cSep,
     A(cmd::actTabToTop),
