@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -36,8 +38,9 @@ private:
     {
         if (!isDir(index))
             return false;
-        const QFileInfo info = fileInfo(index);
-        return !info.isReadable() || !info.isExecutable();
+        // Listing takes reading and searching, as this process is allowed them now.
+        return ::faccessat(AT_FDCWD, QFile::encodeName(filePath(index)).constData(), R_OK | X_OK,
+                           AT_EACCESS) != 0;
     }
 };
 } // namespace

@@ -423,3 +423,39 @@ TEST_F(MainProjectsTest, ScreenshotOfThePanelsDocked)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(MainProjectsTest, TheExplorerMarksUnreadableFoldersAndStopsAtALinkLoop)
+{
+    const QString home = QDir::homePath();
+    QDir(home).mkpath(QStringLiteral("locked"));
+    QDir(home).mkpath(QStringLiteral("loop"));
+    const QString locked = home + QStringLiteral("/locked");
+    const QString loop = home + QStringLiteral("/loop/again");
+    ASSERT_TRUE(QFile::link(home + QStringLiteral("/loop"), loop));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    TNoFileAccessOverride noOverride;
+    if (!noOverride.Active())
+        GTEST_SKIP() << "cannot give up the file access override";
+    TMainDialog& window = ShowWindow();
+    Run("actViewExplorer");
+    TPanelExplorer& panel = *window.ExplorerPanel();
+    QFileSystemModel& model = *panel.Model();
+    ASSERT_TRUE(WaitFor([&] { return model.index(locked).isValid(); }));
+    const QModelIndex lockedEntry = model.index(locked);
+    EXPECT_TRUE(model.data(lockedEntry, Qt::ToolTipRole).toString().contains("cannot be read"));
+    // The loop is one entry a level: expanding it lists the folder once more, no deeper.
+    QModelIndex entry = model.index(loop);
+    for (int level = 0; level < 3 && entry.isValid(); ++level) {
+        panel.ShellTreeView->expand(entry);
+        model.fetchMore(entry);
+        ASSERT_TRUE(WaitFor([&] { return model.rowCount(entry) > 0; }));
+        entry = model.index(loop + QStringLiteral("/again").repeated(level + 1));
+    }
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
