@@ -89,7 +89,13 @@ TPanelExplorer::TPanelExplorer(QAction* sync, QWidget* parent)
     connect(DriveCombo, &QComboBox::activated, this,
             [this](int index) { SetRootFolder(DriveCombo->itemData(index).toString()); });
     RefreshVolumes();
-    SetRootFolder(QDir::homePath());
+}
+
+void TPanelExplorer::showEvent(QShowEvent* event)
+{
+    TPanelBase::showEvent(event);
+    if (RootFolder().isEmpty())
+        SetRootFolder(QDir::homePath());
 }
 
 void TPanelExplorer::RefreshVolumes()
@@ -113,13 +119,14 @@ void TPanelExplorer::RefreshVolumes()
 
 QString TPanelExplorer::RootFolder() const
 {
-    return m_model->rootPath();
+    return m_rooted ? m_model->rootPath() : QString();
 }
 
 void TPanelExplorer::SetRootFolder(const QString& folder)
 {
     if (folder.isEmpty())
         return;
+    m_rooted = true;
     ShellTreeView->setRootIndex(m_model->setRootPath(folder));
     if (const int index = DriveCombo->findData(folder); index >= 0)
         DriveCombo->setCurrentIndex(index);
@@ -128,6 +135,8 @@ void TPanelExplorer::SetRootFolder(const QString& folder)
 void TPanelExplorer::Synchronize(const QString& fileName)
 {
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (RootFolder().isEmpty())
+        SetRootFolder(QDir::homePath());
     const QString root = RootFolder();
     const bool inside =
         root == QLatin1String("/") ||

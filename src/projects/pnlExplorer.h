@@ -30,7 +30,7 @@ public:
     QTreeView* ShellTreeView = nullptr;
 
     QFileSystemModel* Model() const { return m_model; }
-    // The folder the tree starts at.
+    // The folder the tree starts at; empty until the panel first shows or a root is set.
     QString RootFolder() const;
     void SetRootFolder(const QString& folder);
     // Roots the tree at the volume of the file when the file lies outside the tree, selects the
@@ -44,8 +44,13 @@ public:
 signals:
     void FileOpened(const QString& path);
 
+protected:
+    // The tree starts reading (and watching) the home folder only when the panel first shows.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OpenEntry(const QModelIndex& index);
 
     QFileSystemModel* m_model = nullptr;
+    bool m_rooted = false;
 };
