@@ -142,6 +142,7 @@ inline constexpr char actProjectAddThis[] = "actProjectAddThis";
 inline constexpr char actProjectRemove[] = "actProjectRemove";
 inline constexpr char actProjectSave[] = "actProjectSave";
 inline constexpr char actProjectSaveAs[] = "actProjectSaveAs";
+inline constexpr char actSync[] = "actSync"; // the Explorer panel's Synchronize
 
 // Version control
 inline constexpr char actSVNAbout[] = "actSVNAbout";

@@ -63,6 +63,7 @@ constexpr TLanguageAssignment cAssignments[] = {
     {cmd::actProjectAdd, 404, 404},
     {cmd::actProjectAddThis, 404},
     {cmd::actProjectRemove, 405, 405},
+    {cmd::actSync, 236},
     {cmd::actEditRemoveSpaceLines, 412},
     {cmd::actHelpForum, 414},
     {cmd::actHelpTips, 413},

@@ -63,7 +63,9 @@ void TMainDialog::CreateActions()
     CreateSearchActions();
     CreateSearchInFilesActions();
     CreateHexActions();
+    CreateProjectActions();
     CreateMenus();
+    ConnectSidePanels();
 }
 
 QAction* TMainDialog::Action(QStringView name) const
@@ -445,6 +447,10 @@ void TMainDialog::closeEvent(QCloseEvent* event)
 
 void TMainDialog::OpenFileAt(const QString& fileName, int column, int line)
 {
+    if (IsProjectFile(fileName)) {
+        OpenProject(fileName);
+        return;
+    }
     SetRequestedCaret(column, line);
     OpenFile(fileName);
 }

@@ -42,6 +42,9 @@ class TFormHex;
 class TFormSource;
 class THexCommands;
 class TInstanceEndpoint;
+class TPanelExplorer;
+class TPanelProject;
+class TPanelWindow;
 class TTabStrip;
 class TWindowViews;
 
@@ -165,6 +168,7 @@ private:
     void CreateSearchActions(); // dlgMainSearch.cpp (find and replace in the active document)
     void CreateSearchInFilesActions(); // dlgMainSearchInFiles.cpp (and the results panel)
     void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
+    void CreateProjectActions();       // dlgMainProjects.cpp (projects and the side panels)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -264,6 +268,54 @@ private:
     THexCommands* m_hexCommands = nullptr; // a child
     QMenu* submenuHexChar = nullptr;
     QMenu* popMenuHex = nullptr;
+
+    // ---- Projects and the side panels (dlgMainProjects.cpp) ----
+public:
+    // Whether a file is a project file (".bhtproj" in any letter case).
+    static bool IsProjectFile(const QString& fileName);
+    // Adds an existing file to the project and opens it (an already listed one is only brought
+    // up); the project panel shows. nullptr when the file does not exist or could not be opened.
+    TPageEditor* AddFileToProject(const QString& fileName);
+    // Closes the file's page (asking about unsaved changes) and takes it off the project.
+    bool RemoveFileFromProject(const QString& fileName);
+    // Opens a project file as the project and its start file as a page, and puts it on the
+    // recent-files list; a file that is no project is reported and changes nothing.
+    bool OpenProject(const QString& fileName);
+    // A project file as the project, any other file as a document.
+    void OpenFileOrProject(const QString& fileName);
+    // The Open dialog's way: every window closes first (each asking about unsaved changes); a
+    // close the user cancels leaves the windows and the current project as they were.
+    bool CloseAllAndOpenProject(const QString& fileName);
+    // Close All: every window, then the project; nothing of the project goes while a window
+    // stays open.
+    bool CloseAllAndProject();
+    // Save Project, falling back to Save Project As; false when nothing was written.
+    bool SaveProject();
+    bool SaveProjectAs();
+    // Asks which files leave the project: the files in list order and the proposed one; returns
+    // the chosen ones (none: cancelled).
+    using TRemoveChooser =
+        std::function<QStringList(const QStringList& files, const QString& proposed)>;
+    // Replaces the Remove From Project dialog (tests).
+    void SetRemoveChooser(TRemoveChooser chooser) { m_chooseRemoved = std::move(chooser); }
+    TPanelWindow* WindowPanel() const { return pnlWindow; }
+    TPanelProject* ProjectPanel() const { return pnlProject; }
+    TPanelExplorer* ExplorerPanel() const { return pnlExplorer; }
+
+private:
+    void CreateSidePanels();
+    void ConnectSidePanels(); // after the menus: the panels' context menus are the window's
+    void RemoveFromProjectWithDialog();
+    // Save All's step: the project, when it has files and a file name; a failure is reported.
+    void SaveProjectFile();
+    void OpenFromPanel(const QString& fileName);
+    void ShowProjectPanel();
+
+    TPanelWindow* pnlWindow = nullptr;
+    TPanelProject* pnlProject = nullptr;
+    TPanelExplorer* pnlExplorer = nullptr;
+    QMenu* popProject = nullptr;
+    TRemoveChooser m_chooseRemoved;
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -8,6 +8,7 @@
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/uDesktop.h"
+#include "projects/uProject.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
 
@@ -79,8 +80,10 @@ void TMainDialog::CreateFileActions()
         },
         windowOpen);
     actions.Add(
-        cmd::actFileCloseAll, QStringLiteral("Close All"), {}, [this] { CloseAllWindows(); },
-        windowOpen);
+        cmd::actFileCloseAll, QStringLiteral("Close All"), {}, [this] { CloseAllAndProject(); },
+        [this](QAction& action) {
+            action.setEnabled(m_pages.PageCount() > 0 || GetProject().HasFiles());
+        });
     actions.Add(
         cmd::actFileCloseAllButThis, QStringLiteral("Close All But This"), {},
         [this] {
@@ -225,6 +228,7 @@ void TMainDialog::SaveAllPages()
         if (const TPageEditor* page = m_pages.EditorPageAt(i); page && page->GetModified())
             modified.append(FormOfPage(page));
     const TWorkerPause pause(m_workers);
+    SaveProjectFile();
     for (const QPointer<TFormCustom>& form : std::as_const(modified)) {
         TPageEditor* page = form ? form->EditorPage() : nullptr;
         if (!page || !page->GetModified())

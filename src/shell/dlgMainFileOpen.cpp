@@ -74,8 +74,9 @@ TPageEditor* TMainDialog::OpenFile(const QString& fileName)
 
 QStringList TMainDialog::OpenDialogFilters() const
 {
-    return DialogFilterList(QStringLiteral("All Files (*.*)|*.*") +
-                            GetHighlighters().DialogFilters());
+    return DialogFilterList(
+        QStringLiteral("All Files (*.*)|*.*|Brennsholt Tessary Project (*.bhtproj)|*.bhtproj") +
+        GetHighlighters().DialogFilters());
 }
 
 void TMainDialog::OpenWithDialog()
@@ -88,6 +89,11 @@ void TMainDialog::OpenWithDialog()
     const QStringList filters = OpenDialogFilters();
     const TOpenChoice choice = m_chooseOpenNames ? m_chooseOpenNames(folder, filters)
                                                  : RunOpenDialog(this, folder, filters);
+    // One project file alone opens as the project; chosen with other files it is a document.
+    if (choice.Files.size() == 1 && IsProjectFile(choice.Files.constFirst())) {
+        CloseAllAndOpenProject(choice.Files.constFirst());
+        return;
+    }
     for (const QString& name : choice.Files) {
         // One file's failure is that file's: the others still open.
         try {
@@ -113,7 +119,7 @@ void TMainDialog::OpenRecentFile(const QString& fileName)
         m_recentFiles.Remove(fileName);
         return;
     }
-    OpenFile(fileName);
+    OpenFileOrProject(fileName);
 }
 
 void TMainDialog::RebuildRecentFilesMenu()
@@ -137,7 +143,7 @@ void TMainDialog::OpenDroppedFiles(const QList<QUrl>& urls)
         if (!QFileInfo(name).isFile())
             continue;
         try {
-            OpenFile(name);
+            OpenFileOrProject(name);
         } catch (const std::exception&) {
         }
     }

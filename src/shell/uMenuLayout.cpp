@@ -248,6 +248,7 @@ constexpr TMenuItem cTabStripMenu[] = {
     A(cmd::actFileClose),
     A(cmd::actFileCloseAllButThis),
     cSep,
+    A(cmd::actProjectAddThis),
     A(cmd::actCopyFullPath),
     A(cmd::actOpenContainFolder),
     cSep,

@@ -16,12 +16,9 @@
 namespace
 {
 
-// Window parts the language assignments name that later work builds: the side panels and their
-// list view, the console and web validator panels, the toolbar customizer's item and the labels
-// of the status bar's popup menus.
+// Window parts the language assignments name that later work builds: the console and web
+// validator panels, the toolbar customizer's item and the labels of the status bar's popup menus.
 const QSet<QString> cPlannedParts = {
-    QStringLiteral("pnlWindow"),        QStringLiteral("pnlExplorer"),
-    QStringLiteral("pnlProject"),       QStringLiteral("lvWindowList"),
     QStringLiteral("winConsole"),       QStringLiteral("winMessages"),
     QStringLiteral("mnuToolbarCustom"), QStringLiteral("popLineBrLabel"),
     QStringLiteral("popCharLabel"),

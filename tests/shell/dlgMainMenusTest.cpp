@@ -492,9 +492,10 @@ TEST_F(MainMenusTest, TheTabMenuActsOnTheClickedTabAndOpensARelatedFile)
         }
     }
     EXPECT_EQ(related, (QStringList{ac, ah}));
-    EXPECT_EQ(names, Expected(window, {"actFileSave", "actFileClose", "actFileCloseAllButThis",
-                                       "actCopyFullPath", "actOpenContainFolder",
-                                       "actViewAsHexText", "actTabToTop", "actTabToBottom"}));
+    EXPECT_EQ(names,
+              Expected(window, {"actFileSave", "actFileClose", "actFileCloseAllButThis",
+                                "actProjectAddThis", "actCopyFullPath", "actOpenContainFolder",
+                                "actViewAsHexText", "actTabToTop", "actTabToBottom"}));
     ExpectTidy(menu, QStringLiteral("tab menu"));
     EXPECT_TRUE(window.Action(u"actTabToTop")->isChecked()) << "brought up to date as it opened";
 
