@@ -63,6 +63,7 @@ void TMainDialog::CreateActions()
     CreateSearchActions();
     CreateSearchInFilesActions();
     CreateHexActions();
+    CreateEditingAidsActions();
     CreateMenus();
 }
 
@@ -177,6 +178,7 @@ void TMainDialog::FormCreate()
     options.Console().Load();
     options.Scripts().Load();
     options.Print().Load();
+    StartEditingAids();
 
     TdmHighlighters& highlighters = GetHighlighters();
     InstallHighlighters(highlighters);
