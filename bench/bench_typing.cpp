@@ -5,10 +5,11 @@
 // the repaint (the key handled: text changed, fold levels and bracket marks updated, status bar
 // told), the share of the text area repainted and the five slowest keys.
 //
-//   bench_typing FILE [--editor=program|floor|bare] [--keys=N]
+//   bench_typing FILE [--editor=program|spelling|floor|bare] [--keys=N]
 //
 // program: the main window with FILE opened through it, highlighting from the file's scheme and
 // code folding switched on in the editor options, as a user who turned folding on sees it.
+// spelling: the same with spelling switched on (F7), its language dictionaries read.
 // floor: one QsciScintilla with the C++ lexer and its own folding, the same file given to
 // setText, the same keys at the same place; bare: the same without narrowing its events (below).
 //
@@ -19,6 +20,7 @@
 
 #include "base/uConfig.h"
 #include "documents/frmSource.h"
+#include "editing_aids/wdgEditingAids.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
 #include "shell/dlgMain.h"
@@ -224,8 +226,16 @@ void Report(const char* editorName, const std::vector<TStroke>& strokes, int lin
     std::printf("editor=%s slowest=%s\n", editorName, slowest.constData());
 }
 
-int RunProgram(const QString& path, int keys)
+int RunProgram(const QString& path, int keys, bool spelling)
 {
+    // Spelling on: every new text window underlines unknown words in comments and strings.
+    if (spelling) {
+        TRegistry registry;
+        if (!registry.OpenKey(SettingsRoot() + QStringLiteral("Spell\\"), true))
+            return 1;
+        registry.WriteBool(QStringLiteral("Enabled"), true);
+        registry.CloseKey();
+    }
     // Code folding is off by default; the stored option turns it on for every new text window.
     {
         TRegistry registry;
@@ -243,6 +253,10 @@ int RunProgram(const QString& path, int keys)
         return 1;
     }
     TSourceEditor& editor = form->Editor();
+    // The language dictionaries are read in the background; the keys are timed once they are
+    // there, while the lines below the shown ones are still being checked in idle slices.
+    if (spelling)
+        window.EditingAids().Spelling().WaitForLanguageDictionaries();
     // A document this size gets its first fold scan in slices while the program is idle.
     QElapsedTimer scan;
     scan.start();
@@ -257,7 +271,7 @@ int RunProgram(const QString& path, int keys)
     const bool folding = editor.Flag(TEditorFlag::efCodeFolding) && editor.OwnFoldLevels();
     const bool styled = editor.HasStyles() && editor.lexer();
     const std::vector<TStroke> strokes = Type(editor, *editor.viewport(), keys);
-    Report("program", strokes, editor.LineCount(), styled, folding);
+    Report(spelling ? "spelling" : "program", strokes, editor.LineCount(), styled, folding);
     // The typed text is never saved: the window goes without asking.
     editor.SetModified(false);
     return 0;
@@ -328,7 +342,8 @@ int main(int argc, char** argv)
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_typing FILE [--editor=program|floor|bare] [--keys=N]\n");
+        std::fprintf(stderr, "usage: bench_typing FILE [--editor=program|spelling|floor|bare] "
+                             "[--keys=N]\n");
         return 2;
     }
     const QString path = QDir(QDir::currentPath()).absoluteFilePath(args.at(1));
@@ -340,8 +355,8 @@ int main(int argc, char** argv)
         else if (arg.startsWith(QStringLiteral("--keys=")))
             keys = std::max(1, arg.mid(7).toInt());
     }
-    if (editor == QStringLiteral("program"))
-        return RunProgram(path, keys);
+    if (editor == QStringLiteral("program") || editor == QStringLiteral("spelling"))
+        return RunProgram(path, keys, editor == QStringLiteral("spelling"));
     if (editor == QStringLiteral("floor") || editor == QStringLiteral("bare"))
         return RunFloor(path, keys, editor == QStringLiteral("bare"));
     std::fprintf(stderr, "unknown editor %s\n", qPrintable(editor));

@@ -6,9 +6,12 @@ TApplicationOptions::TApplicationOptions()
     , m_hexEditor(std::make_unique<THexEditorOptions>())
     , m_gutter(std::make_unique<TGutterOptions>())
     , m_color(std::make_unique<TColorOptions>())
+    , m_template(std::make_unique<TTemplateOptions>())
     , m_console(std::make_unique<TConsoleOptions>())
+    , m_spell(std::make_unique<TSpellOptions>())
     , m_scripts(std::make_unique<TScriptsOptions>())
     , m_print(std::make_unique<TPrintOptions>())
+    , m_autoCorrector(std::make_unique<TAutoCorrectorOptions>())
     , m_search(std::make_unique<TSearchOptions>())
 {
     ConnectWebVersions(*m_general);

@@ -4,6 +4,7 @@
 // through GetApplicationOptions(). Creating the container reads nothing: each group is loaded
 // when its user asks.
 
+#include "options/uAutoCorrectOptions.h"
 #include "options/uColorOptions.h"
 #include "options/uConsoleOptions.h"
 #include "options/uEditorOptions.h"
@@ -12,6 +13,8 @@
 #include "options/uPrintOptions.h"
 #include "options/uScriptsOptions.h"
 #include "options/uSearchOptions.h"
+#include "options/uSpellOptions.h"
+#include "options/uTemplateOptions.h"
 
 #include <memory>
 
@@ -30,24 +33,27 @@ public:
     THexEditorOptions& HexEditor() const { return *m_hexEditor; }
     TGutterOptions& Gutter() const { return *m_gutter; }
     TColorOptions& Color() const { return *m_color; }
+    TTemplateOptions& Template() const { return *m_template; }
     TConsoleOptions& Console() const { return *m_console; }
+    TSpellOptions& Spell() const { return *m_spell; }
     TScriptsOptions& Scripts() const { return *m_scripts; }
     TPrintOptions& Print() const { return *m_print; }
+    TAutoCorrectorOptions& AutoCorrector() const { return *m_autoCorrector; }
     TSearchOptions& Search() const { return *m_search; }
 
 private:
-    // Declaration order is creation order; the groups still to come take the marked places.
+    // Declaration order is creation order.
     std::unique_ptr<TGeneralOptions> m_general;
     std::unique_ptr<TEditorOptions> m_editor;
     std::unique_ptr<THexEditorOptions> m_hexEditor;
     std::unique_ptr<TGutterOptions> m_gutter;
     std::unique_ptr<TColorOptions> m_color;
-    // Template (TTemplateOptions)
+    std::unique_ptr<TTemplateOptions> m_template;
     std::unique_ptr<TConsoleOptions> m_console;
-    // Spell (TSpellOptions)
+    std::unique_ptr<TSpellOptions> m_spell;
     std::unique_ptr<TScriptsOptions> m_scripts;
     std::unique_ptr<TPrintOptions> m_print;
-    // AutoCorrector (TAutoCorrectorOptions)
+    std::unique_ptr<TAutoCorrectorOptions> m_autoCorrector;
     std::unique_ptr<TSearchOptions> m_search;
 };
 

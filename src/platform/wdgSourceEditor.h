@@ -201,6 +201,30 @@ public:
     // it, in colours that stand out from the gutter's, light or dark.
     QImage BookmarkPicture(int number) const;
 
+    // ---- Typing aids: templates, completion, auto-correction, spelling (wdgSourceEditorAids.cpp)
+    // A line's text (0-based line) without its line break; its byte positions.
+    QString LineText(int line) const;
+    qint64 LineEndPosition(int line) const;
+    int LineOfPosition(qint64 position) const;
+    // Replaces the bytes [start, end) as one undo step; the caret moves with the text after it.
+    void ReplaceRange(qint64 start, qint64 end, QByteArrayView utf8);
+    // The bottom-left corner of the caret's character cell, in screen coordinates.
+    QPoint CaretGlobalPosition() const;
+    // The byte position of the character under a point of the viewport; -1 off the text. And
+    // the viewport point of a byte position (the top-left of its character cell).
+    qint64 PositionAtPoint(const QPoint& point) const;
+    QPoint PointAtPosition(qint64 position) const;
+    // The 0-based document lines shown, first to last.
+    int FirstShownLine() const;
+    // Spelling marks: a wavy underline in one of two forms (0 or 1) and a colour.
+    void SetSpellMarkStyle(TColor color, int style);
+    void ClearSpellMarks(qint64 start, qint64 end);
+    void AddSpellMark(qint64 start, qint64 length);
+    bool HasSpellMark(qint64 position) const;
+    // A list of entries under the caret, matched case-insensitively as the user types on;
+    // choosing one emits CompletionChosen with its text.
+    void ShowCompletionList(const QStringList& entries);
+
 signals:
     // Once a change is done (with the text-changed handler): the first line touched (0-based)
     // and the lines added. exact is false when several edits in different places were merged:
@@ -218,6 +242,8 @@ signals:
     void BookmarkMarginClicked(int line); // 1-based
     // The text columns moved or changed their width: a new font, a zoom, other margins.
     void ColumnsChanged();
+    // An entry of the list ShowCompletionList showed was chosen.
+    void CompletionChosen(const QString& entry);
 
 protected:
     bool event(QEvent* e) override;

@@ -64,6 +64,7 @@ void TMainDialog::CreateActions()
     CreateSearchInFilesActions();
     CreateHexActions();
     CreateProjectActions();
+    CreateEditingAidsActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -179,6 +180,7 @@ void TMainDialog::FormCreate()
     options.Console().Load();
     options.Scripts().Load();
     options.Print().Load();
+    StartEditingAids();
 
     TdmHighlighters& highlighters = GetHighlighters();
     InstallHighlighters(highlighters);

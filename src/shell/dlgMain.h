@@ -37,6 +37,7 @@ class QTimer;
 class QToolBar;
 class QUrl;
 class TActionList;
+class TEditingAids;
 class TFormCustom;
 class TFormHex;
 class TFormSource;
@@ -169,6 +170,7 @@ private:
     void CreateSearchInFilesActions(); // dlgMainSearchInFiles.cpp (and the results panel)
     void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
     void CreateProjectActions();       // dlgMainProjects.cpp (projects and the side panels)
+    void CreateEditingAidsActions();   // dlgMainEditingAids.cpp (templates, completion, spelling)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -316,6 +318,16 @@ private:
     TPanelExplorer* pnlExplorer = nullptr;
     QMenu* popProject = nullptr;
     TRemoveChooser m_chooseRemoved;
+    // ---- Templates, completion, auto-correction and spelling (dlgMainEditingAids.cpp) ----
+public:
+    TEditingAids& EditingAids() const { return *m_aids; }
+
+private:
+    void StartEditingAids();
+    // The spelling popup instead of the editor's own, for an underlined word; false otherwise.
+    bool ShowSpellingMenu(const QPoint& globalPos);
+
+    TEditingAids* m_aids = nullptr; // a child
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

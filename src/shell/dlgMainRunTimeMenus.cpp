@@ -28,8 +28,17 @@ constexpr TLineBreakStyle cLineBreakStyles[] = {lbDos, lbUnix, lbMac};
 
 // The editor popup's commands; nullptr stands for a separator.
 constexpr const char* cEditorMenuItems[] = {
-    cmd::actEditUndo,  cmd::actEditRedo,   nullptr, cmd::actEditCut,       cmd::actEditCopy,
-    cmd::actEditPaste, cmd::actEditDelete, nullptr, cmd::actEditSelectAll,
+    cmd::actEditUndo,
+    cmd::actEditRedo,
+    nullptr,
+    cmd::actEditCut,
+    cmd::actEditCopy,
+    cmd::actEditPaste,
+    cmd::actEditDelete,
+    nullptr,
+    cmd::actEditSelectAll,
+    nullptr,
+    cmd::actEditCodeCompletion,
 };
 
 // The charset menu's item of a page: UTF-8 and UTF-16 pages have items of their own.
@@ -273,6 +282,8 @@ void TMainDialog::ShowSchemeMenuAtScreenCorner()
 // The commands that exist of the popup's list; no separator at either end or twice in a row.
 void TMainDialog::ShowEditorMenu(const QPoint& globalPos)
 {
+    if (ShowSpellingMenu(globalPos))
+        return;
     FillPopupMenu(popEditor, cEditorMenuItems);
     if (popEditor->isEmpty())
         return;

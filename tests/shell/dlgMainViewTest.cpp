@@ -618,8 +618,9 @@ TEST_F(MainViewTest, RightClickShowsTheEditorPopupWithTheEditCommandsThatExist)
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &request);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    const QStringList wanted = {"actEditUndo",  "actEditRedo",   "actEditCut",      "actEditCopy",
-                                "actEditPaste", "actEditDelete", "actEditSelectAll"};
+    const QStringList wanted = {"actEditUndo",      "actEditRedo",          "actEditCut",
+                                "actEditCopy",      "actEditPaste",         "actEditDelete",
+                                "actEditSelectAll", "actEditCodeCompletion"};
     QStringList existing;
     for (const QString& name : wanted)
         if (Window().Action(name))

@@ -1,0 +1,74 @@
+// TMainDialog: the typing aids' commands. Complete Template and Insert Template, Code Completion,
+// Auto Correct and Spell Checker act on the active text window through TEditingAids, which
+// follows the active window.
+
+#include "base/uCommandNames.h"
+#include "documents/frmSource.h"
+#include "editing_aids/wdgEditingAids.h"
+#include "options/uApplicationOptions.h"
+#include "shell/dlgMain.h"
+#include "shell/wdgActionList.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+void TMainDialog::CreateEditingAidsActions()
+{
+    m_aids = new TEditingAids(GetApplicationOptions(), this);
+    m_aids->setObjectName(QStringLiteral("EditingAids"));
+    TActionList& actions = Actions();
+    const auto onTextWindow = [this](std::function<void(TFormSource&)> run) {
+        return [this, run] {
+            if (TFormSource* form = ActiveSourceForm())
+                run(*form);
+        };
+    };
+    const auto enabledOnTextWindow = [this](QAction& action) {
+        action.setEnabled(ActiveSourceForm() != nullptr);
+    };
+
+    actions.Add(cmd::actEditCTemp, QStringLiteral("Complete Template"),
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J),
+                onTextWindow([this](TFormSource& form) { m_aids->CompleteTemplate(form); }),
+                enabledOnTextWindow);
+    // The built-in keys give Ctrl+Shift+J to Complete Template alone: one key for two commands
+    // would run neither.
+    actions.Add(cmd::actEditITemp, QStringLiteral("Insert Template"), {},
+                onTextWindow([this](TFormSource& form) { m_aids->ShowTemplateMenu(form); }),
+                enabledOnTextWindow);
+    actions.Add(cmd::actEditCodeCompletion, QStringLiteral("Code Completion"),
+                QKeySequence(Qt::CTRL | Qt::Key_Space),
+                onTextWindow([this](TFormSource& form) { m_aids->ShowCompletion(form); }),
+                enabledOnTextWindow);
+    actions.Add(cmd::actEditAutoCorrect, QStringLiteral("&Auto Correct"),
+                QKeySequence(Qt::CTRL | Qt::Key_Q),
+                onTextWindow([this](TFormSource& form) { m_aids->CorrectAll(form); }),
+                enabledOnTextWindow);
+    actions.Add(
+        cmd::actFormatSpellChecker, QStringLiteral("Spell Checker"), QKeySequence(Qt::Key_F7),
+        onTextWindow([this](TFormSource& form) {
+            m_aids->SetSpellingOn(form, !m_aids->SpellingOn());
+            Actions().ScheduleUpdate();
+        }),
+        [this](QAction& action) {
+            action.setEnabled(ActiveSourceForm() != nullptr && m_aids->SpellingAvailable());
+            action.setChecked(m_aids->SpellingOn());
+        },
+        true);
+
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (!m_destroying)
+            m_aids->SetActiveForm(window ? qobject_cast<TFormSource*>(window->widget()) : nullptr);
+    });
+}
+
+void TMainDialog::StartEditingAids()
+{
+    m_aids->Start(GetApplicationOptions().General().ProgramFolder());
+}
+
+bool TMainDialog::ShowSpellingMenu(const QPoint& globalPos)
+{
+    TFormSource* form = ActiveSourceForm();
+    return form && m_aids->ShowSpellingMenu(*form, globalPos);
+}
