@@ -283,6 +283,10 @@ public:
     // Opens a project file as the project and its start file as a page, and puts it on the
     // recent-files list; a file that is no project is reported and changes nothing.
     bool OpenProject(const QString& fileName);
+    // New Project: the current project goes (asking to save it when it has unsaved changes; a
+    // Cancel, or a save that fails, keeps it) and an empty one that was never saved begins. The
+    // open documents stay open. False when the current project was kept.
+    bool NewProject();
     // A project file as the project, any other file as a document.
     void OpenFileOrProject(const QString& fileName);
     // The Open dialog's way: every window closes first (each asking about unsaved changes); a
