@@ -6,6 +6,7 @@
 #include "platform/wdgMessageBox.h"
 #include "search/uFindReplaceCommand.h"
 #include "shell/dlgMain.h"
+#include "shell/uAssociation.h"
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
 
@@ -14,6 +15,7 @@
 #include <Qsci/qsciscintillabase.h>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace
 {
@@ -93,6 +95,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("TESSARY_BENCH_QUIT_AFTER_PAINT"))
         app.installEventFilter(&exitAfterPaint);
 
+    // Project files open in this program: registered with the desktop at every start unless they
+    // are already, beside the first window, as the registration runs programs and waits for them.
+    std::thread registration([program = QCoreApplication::applicationFilePath()] {
+        const TAssociationResult done = TAssociation(program).EnsureAssociated(
+            QStringLiteral("project.bhtproj"), QStringLiteral("Brennsholt Tessary Project"));
+        if (done.Outcome == TAssociationOutcome::aoFailed)
+            std::fprintf(stderr, "tessary: project files could not be registered: %s\n",
+                         qUtf8Printable(done.Message));
+    });
+
     int result = 0;
     {
         TMainDialog window(instance.IsRunningCopy() ? &instance : nullptr);
@@ -109,5 +121,6 @@ int main(int argc, char** argv)
         instance.StopListening();
     }
     instance.Release();
+    registration.join();
     return result;
 }

@@ -139,6 +139,7 @@ inline constexpr char actHelpWWW[] = "actHelpWWW";
 // Project
 inline constexpr char actProjectAdd[] = "actProjectAdd";
 inline constexpr char actProjectAddThis[] = "actProjectAddThis";
+inline constexpr char actProjectNew[] = "actProjectNew";
 inline constexpr char actProjectRemove[] = "actProjectRemove";
 inline constexpr char actProjectSave[] = "actProjectSave";
 inline constexpr char actProjectSaveAs[] = "actProjectSaveAs";

@@ -45,7 +45,11 @@ TEditingAids::TEditingAids(TApplicationOptions& options, QWidget* parentWidget)
     , m_templateMenu(new QMenu(parentWidget))
     , m_spellMenu(new QMenu(parentWidget))
     , m_spell(options.Spell())
-    , m_playSound([](const QString& path) { PlaySoundFile(path); })
+    // Without a player the correction beeps instead of passing in silence.
+    , m_playSound([](const QString& path) {
+        if (!PlaySoundFile(path))
+            MessageBeep();
+    })
 {
     m_templateMenu->setObjectName(QStringLiteral("popTemplates"));
     m_spellMenu->setObjectName(QStringLiteral("popSpell"));
@@ -253,10 +257,12 @@ void TEditingAids::AfterCorrection()
 
 bool TEditingAids::PlaySoundFile(const QString& path)
 {
+    // An absolute path: a name starting with "-" would be read as one of the player's options.
+    const QString file = QFileInfo(path).absoluteFilePath();
     for (const char* player : {"pw-play", "paplay", "aplay"}) {
         const QString program = QStandardPaths::findExecutable(QLatin1String(player));
         if (!program.isEmpty())
-            return QProcess::startDetached(program, {path});
+            return QProcess::startDetached(program, {file});
     }
     return false;
 }

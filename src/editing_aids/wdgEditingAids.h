@@ -62,7 +62,9 @@ public:
     // What a correction while typing sounds like; replaced in tests.
     using TSoundPlayer = std::function<void(const QString& path)>;
     void SetSoundPlayer(TSoundPlayer player) { m_playSound = std::move(player); }
-    // Plays a sound file with the desktop's player, not waiting for it; false without one.
+    // Plays a sound file with the desktop's player (pw-play, paplay or aplay, the first found on
+    // the PATH), not waiting for it; false when none could be started. The program's own player
+    // beeps then.
     static bool PlaySoundFile(const QString& path);
 
     // ---- Spelling

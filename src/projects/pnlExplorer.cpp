@@ -1,5 +1,7 @@
 #include "projects/pnlExplorer.h"
 
+#include "projects/uVolumes.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -104,12 +106,9 @@ void TPanelExplorer::RefreshVolumes()
     DriveCombo->clear();
     DriveCombo->addItem(QIcon::fromTheme(QStringLiteral("user-home")),
                         QStringLiteral("Home (%1)").arg(QDir::homePath()), QDir::homePath());
-    // The system's mount table; Qt leaves out the pseudo file systems (proc, sysfs, cgroups...).
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || !volume.isReady())
-            continue;
-        const QString path = volume.rootPath();
-        const QString name = volume.displayName();
+    for (const TVolume& volume : UserVolumes()) {
+        const QString& path = volume.RootPath;
+        const QString& name = volume.DisplayName;
         DriveCombo->addItem(QIcon::fromTheme(QStringLiteral("drive-harddisk")),
                             name == path ? path : QStringLiteral("%1 (%2)").arg(name, path), path);
     }

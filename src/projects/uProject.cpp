@@ -162,13 +162,25 @@ QString TProject::Description() const
     return m_data.Description.join(QLatin1Char('\n'));
 }
 
+void TProject::SetName(const QString& name)
+{
+    if (name == m_data.Name)
+        return;
+    m_data.Name = name;
+    m_modified = true;
+}
+
 void TProject::SetDescription(const QString& text)
 {
-    m_data.Description.clear();
+    QStringList lines;
     for (const QString& line :
          QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n')))
         if (!line.isEmpty())
-            m_data.Description.append(line);
+            lines.append(line);
+    if (lines == m_data.Description)
+        return;
+    m_data.Description = lines;
+    m_modified = true;
 }
 
 bool TProject::CanList(const QString& path)
@@ -182,6 +194,7 @@ bool TProject::Add(const QString& path)
     if (!CanList(path) || Contains(path))
         return false;
     m_data.Files.append(path);
+    m_modified = true;
     emit FilesChanged();
     return true;
 }
@@ -190,6 +203,7 @@ bool TProject::Remove(const QString& path)
 {
     if (!m_data.Files.removeOne(path))
         return false;
+    m_modified = true;
     emit FilesChanged();
     return true;
 }
@@ -197,6 +211,7 @@ bool TProject::Remove(const QString& path)
 void TProject::Clear()
 {
     m_data = {};
+    m_modified = false;
     emit FilesChanged();
 }
 
@@ -242,6 +257,7 @@ bool TProject::Read(const QString& fileName, QString* error)
     }
     m_data = std::move(data);
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_modified = false;
     emit FilesChanged();
     return true;
 }
@@ -251,8 +267,11 @@ bool TProject::SaveAs(const QString& fileName, QString* error)
     if (!WriteFileSafely(fileName, FormatProjectFile(m_data), error))
         return false;
     m_fileName = QFileInfo(fileName).absoluteFilePath();
+    // The name taken from the file's reaches the file with the next save; it is no change of
+    // the user's to ask about.
     if (m_data.Name.isEmpty())
         m_data.Name = QFileInfo(fileName).completeBaseName();
+    m_modified = false;
     return true;
 }
 

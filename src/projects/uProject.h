@@ -59,7 +59,7 @@ public:
     // The project file last read or written; empty for a project never saved. Clear keeps it.
     QString FileName() const { return m_fileName; }
     QString Name() const { return m_data.Name; }
-    void SetName(const QString& name) { m_data.Name = name; }
+    void SetName(const QString& name);
     // The description's lines joined by "\n".
     QString Description() const;
     void SetDescription(const QString& text);
@@ -69,6 +69,9 @@ public:
     bool HasFiles() const { return !m_data.Files.isEmpty(); }
     bool Contains(const QString& path) const { return m_data.Files.contains(path); }
     const TProjectData& Data() const { return m_data; }
+    // Whether the list, the name or the description changed since the project was last read,
+    // written, cleared or reset.
+    bool IsModified() const { return m_modified; }
 
     // Whether a path can stand in a project file: not empty and without line breaks.
     static bool CanList(const QString& path);
@@ -99,6 +102,7 @@ signals:
 private:
     TProjectData m_data;
     QString m_fileName;
+    bool m_modified = false;
 };
 
 // The project of the program, created on first use.

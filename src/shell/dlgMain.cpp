@@ -149,6 +149,7 @@ void TMainDialog::CreateControls()
     SetLockKeys(QGuiApplication::platformName() == QLatin1String("xcb") ? OpenX11LockKeys()
                                                                         : nullptr);
     lblInsertMode = AddStatusPanel("lblInsertMode");
+    lblSpell = AddStatusPanel("lblSpell");
     lblScheme = AddStatusPanel("lblScheme");
     lblCharset = AddStatusPanel("lblCharset");
     lblLineBreak = AddStatusPanel("lblLineBreak");

@@ -283,6 +283,10 @@ public:
     // Opens a project file as the project and its start file as a page, and puts it on the
     // recent-files list; a file that is no project is reported and changes nothing.
     bool OpenProject(const QString& fileName);
+    // New Project: the current project goes (asking to save it when it has unsaved changes; a
+    // Cancel, or a save that fails, keeps it) and an empty one that was never saved begins. The
+    // open documents stay open. False when the current project was kept.
+    bool NewProject();
     // A project file as the project, any other file as a document.
     void OpenFileOrProject(const QString& fileName);
     // The Open dialog's way: every window closes first (each asking about unsaved changes); a
@@ -321,13 +325,24 @@ private:
     // ---- Templates, completion, auto-correction and spelling (dlgMainEditingAids.cpp) ----
 public:
     TEditingAids& EditingAids() const { return *m_aids; }
+    // The status bar's spelling panel: the picture of the Spell Checker command, drawn disabled
+    // while spelling is off or not used at all.
+    QLabel* SpellPanel() const { return lblSpell; }
+    bool SpellPanelShowsOn() const { return m_spellPanelOn; }
 
 private:
     void StartEditingAids();
+    void UpdateSpellPanel();
+    // A click on the spelling panel: the Spell Checker command, or, while the checker is not
+    // used at all, its settings.
+    void SpellPanelClicked();
     // The spelling popup instead of the editor's own, for an underlined word; false otherwise.
     bool ShowSpellingMenu(const QPoint& globalPos);
 
     TEditingAids* m_aids = nullptr; // a child
+    QLabel* lblSpell = nullptr;
+    bool m_spellPanelOn = false;
+    qint64 m_spellPanelKey = -1;
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -4,11 +4,13 @@
 
 #include "base/uCommandNames.h"
 #include "documents/frmSource.h"
+#include "editing_aids/dlgSpellSettings.h"
 #include "editing_aids/wdgEditingAids.h"
 #include "options/uApplicationOptions.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
 
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -53,6 +55,7 @@ void TMainDialog::CreateEditingAidsActions()
         [this](QAction& action) {
             action.setEnabled(ActiveSourceForm() != nullptr && m_aids->SpellingAvailable());
             action.setChecked(m_aids->SpellingOn());
+            UpdateSpellPanel();
         },
         true);
 
@@ -65,6 +68,43 @@ void TMainDialog::CreateEditingAidsActions()
 void TMainDialog::StartEditingAids()
 {
     m_aids->Start(GetApplicationOptions().General().ProgramFolder());
+}
+
+void TMainDialog::UpdateSpellPanel()
+{
+    const bool on = m_aids->SpellingOn();
+    const QIcon icon = Action(cmd::actFormatSpellChecker)->icon();
+    // Drawn again only when the state or the picture (a theme chosen anew) changed.
+    const qint64 key = icon.cacheKey();
+    if (m_spellPanelKey == key && m_spellPanelOn == on)
+        return;
+    m_spellPanelKey = key;
+    m_spellPanelOn = on;
+    if (icon.isNull()) {
+        lblSpell->setText(QStringLiteral("ABC"));
+        lblSpell->setEnabled(on);
+    } else {
+        const int size = lblSpell->fontMetrics().height();
+        lblSpell->setPixmap(icon.pixmap(QSize(size, size), on ? QIcon::Normal : QIcon::Disabled));
+    }
+    lblSpell->setToolTip(
+        !m_aids->SpellingAvailable()
+            ? QStringLiteral("Spell Checker: not used (a click opens its settings)")
+        : on ? QStringLiteral("Spell Checker: on")
+             : QStringLiteral("Spell Checker: off"));
+}
+
+void TMainDialog::SpellPanelClicked()
+{
+    if (m_aids->SpellingAvailable()) {
+        if (QAction* spell = Action(cmd::actFormatSpellChecker))
+            spell->trigger();
+    } else {
+        TDialogSpellSettings dialog(m_aids->Spelling(), this);
+        if (dialog.exec() == cResultOk)
+            m_aids->ApplySpellStyle();
+    }
+    Actions().UpdateAll();
 }
 
 bool TMainDialog::ShowSpellingMenu(const QPoint& globalPos)

@@ -1,6 +1,7 @@
-// TMainDialog: the project commands (Add, Add this, Remove, Save Project, Save Project As), the
-// project files that the Open dialog, the recent files, drops, the command line and the hand-off
-// open as projects, and the side panels (Windows, Project, Explorer) with their View commands.
+// TMainDialog: the project commands (New, Add, Add this, Remove, Save Project, Save Project As),
+// the project files that the Open dialog, the recent files, drops, the command line and the
+// hand-off open as projects, and the side panels (Windows, Project, Explorer) with their View
+// commands.
 
 #include "base/uCommandNames.h"
 #include "base/uLanguage.h"
@@ -56,6 +57,7 @@ void TMainDialog::CreateProjectActions()
         fileActive);
     CreateSidePanels();
 
+    actions.Add(cmd::actProjectNew, QStringLiteral("New Project"), {}, [this] { NewProject(); });
     actions.Add(
         cmd::actProjectAdd, QStringLiteral("Add to Project..."),
         QKeySequence(Qt::SHIFT | Qt::Key_F11), [this] {
@@ -234,6 +236,32 @@ bool TMainDialog::OpenProject(const QString& fileName)
     // A start file that is missing here stays listed, and closed.
     if (const QString start = ProjectStartFile(project.Files()); QFileInfo(start).isFile())
         OpenFile(start);
+    ShowProjectPanel();
+    return true;
+}
+
+bool TMainDialog::NewProject()
+{
+    TProject& project = GetProject();
+    if (project.IsModified() && project.HasFiles()) {
+        QString name = ExtractFileName(project.FileName());
+        if (name.isEmpty())
+            name = project.Name().isEmpty() ? QStringLiteral("Untitled") : project.Name();
+        switch (MessageBox(QStringLiteral("Do you wish to save changes in project %1 ?").arg(name),
+                           MB_ICONQUESTION | MB_YESNOCANCEL)) {
+        case IDYES:
+            // A save that fails or is cancelled keeps the project.
+            if (!SaveProject())
+                return false;
+            break;
+        case IDNO:
+            break;
+        default:
+            return false;
+        }
+    }
+    // The open documents stay open; they only leave the project.
+    project.Reset();
     ShowProjectPanel();
     return true;
 }

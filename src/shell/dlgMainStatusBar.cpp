@@ -29,6 +29,10 @@ void TMainDialog::ConnectStatusPanelClicks()
             UpdateLockPanels();
             return true;
         }
+        if (panel == lblSpell) {
+            SpellPanelClicked();
+            return true;
+        }
         // On a hex page only the charset panel answers: it offers the hex charset items.
         if (ActiveHexForm()) {
             if (panel != lblCharset)
@@ -58,7 +62,7 @@ void TMainDialog::ConnectStatusPanelClicks()
         return true;
     });
     for (QLabel* panel :
-         {lblNumLock, lblCapsLock, lblInsertMode, lblScheme, lblCharset, lblLineBreak})
+         {lblNumLock, lblCapsLock, lblInsertMode, lblSpell, lblScheme, lblCharset, lblLineBreak})
         panel->installEventFilter(clicks);
 }
 

@@ -53,23 +53,36 @@ const QRegularExpression& MimeTypePattern()
 
 // The types an existing entry of ours lists already, so that associating one extension keeps
 // those associated before.
-QStringList ListedMimeTypes(const QString& desktopFile)
+struct TDesktopEntry {
+    QString Exec;
+    QStringList MimeTypes;
+};
+
+TDesktopEntry ReadDesktopEntry(const QString& desktopFile)
 {
+    TDesktopEntry entry;
     QFile file(desktopFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringList types;
+        return entry;
     bool inEntry = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('[')))
+        if (line.startsWith(QLatin1Char('['))) {
             inEntry = line == QLatin1String("[Desktop Entry]");
-        else if (inEntry && line.startsWith(QLatin1String("MimeType=")))
+        } else if (inEntry && line.startsWith(QLatin1String("Exec="))) {
+            entry.Exec = line.mid(5);
+        } else if (inEntry && line.startsWith(QLatin1String("MimeType="))) {
             for (const QString& type : line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                if (MimeTypePattern().match(type).hasMatch() && !types.contains(type))
-                    types.append(type);
+                if (MimeTypePattern().match(type).hasMatch() && !entry.MimeTypes.contains(type))
+                    entry.MimeTypes.append(type);
+        }
     }
-    return types;
+    return entry;
+}
+
+QStringList ListedMimeTypes(const QString& desktopFile)
+{
+    return ReadDesktopEntry(desktopFile).MimeTypes;
 }
 
 QString WriteAtomically(const QString& path, const QByteArray& bytes)
@@ -287,4 +300,30 @@ TAssociationResult TAssociation::Associate(const QString& fileName,
     result.Outcome = TAssociationOutcome::aoDone;
     result.MimeTypes = types;
     return result;
+}
+
+bool TAssociation::IsAssociated(const QString& fileName) const
+{
+    const QString extension = AssociableExtension(fileName);
+    if (extension.isEmpty())
+        return false;
+    const TDesktopEntry entry = ReadDesktopEntry(DesktopFilePath());
+    if (entry.Exec != DesktopExecValue(m_programPath))
+        return false;
+    const QString own = OwnMimeType(extension);
+    if (entry.MimeTypes.contains(own) && QFileInfo::exists(MimePackagePath(extension)))
+        return true;
+    const QStringList known = KnownMimeTypes(extension);
+    for (const QString& type : known)
+        if (type != own && entry.MimeTypes.contains(type))
+            return true;
+    return false;
+}
+
+TAssociationResult TAssociation::EnsureAssociated(const QString& fileName,
+                                                  const QString& description) const
+{
+    if (IsAssociated(fileName))
+        return {TAssociationOutcome::aoDone, {}, {}};
+    return Associate(fileName, description);
 }

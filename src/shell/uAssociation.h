@@ -55,6 +55,13 @@ public:
     // Associates the extension of fileName; description names its file type where the MIME
     // database has none.
     TAssociationResult Associate(const QString& fileName, const QString& description) const;
+    // Whether our desktop entry opens files of the extension of fileName already: it starts this
+    // program and lists a type of the extension (our own type only while its package is there).
+    bool IsAssociated(const QString& fileName) const;
+    // Associate, unless IsAssociated: what the program does for its project files at every start.
+    // A user who has since chosen another program for them keeps that choice. An association in
+    // place already is aoDone with no types.
+    TAssociationResult EnsureAssociated(const QString& fileName, const QString& description) const;
 
     QString DesktopFilePath() const;
     QString MimeFolder() const;

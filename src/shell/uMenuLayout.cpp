@@ -167,7 +167,8 @@ constexpr TMenuItem cView[] = {
     A(cmd::actFormatFullScreen),
 };
 
-constexpr TMenuItem cProject[] = {A(cmd::actProjectAdd), A(cmd::actProjectRemove)};
+constexpr TMenuItem cProject[] = {A(cmd::actProjectNew), cSep, A(cmd::actProjectAdd),
+                                  A(cmd::actProjectRemove)};
 
 constexpr TMenuItem cVersionControl[] = {
     A(cmd::actSVNCommit),

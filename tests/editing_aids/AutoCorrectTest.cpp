@@ -11,6 +11,9 @@
 #include "platform/wdgSourceEditor.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace
@@ -236,6 +239,34 @@ TEST_F(TypingCorrectionTest, ACorrectionBeepsOrPlaysTheSoundFile)
     EXPECT_EQ(m_played.size(), 1);
     EXPECT_EQ(beeps, 2);
     SetBeepHandler(old);
+}
+
+TEST_F(AutoCorrectTest, TheSoundGoesToTheFirstDesktopPlayerFoundAsAnAbsolutePath)
+{
+    // Stand-ins for the players, each writing its name and arguments to a file.
+    const QString bin = TestFolder() + QStringLiteral("/bin");
+    const QString record = TestFolder() + QStringLiteral("/played");
+    const auto player = [&](const char* name) {
+        const QString path = bin + u'/' + QLatin1String(name);
+        WriteFile(
+            QStringLiteral("bin/") + QLatin1String(name),
+            ("#!/bin/sh\necho \"" + QByteArray(name) + " $*\" > '" + record.toUtf8() + "'\n"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toLocal8Bit());
+    EXPECT_FALSE(TEditingAids::PlaySoundFile(QStringLiteral("ding.wav"))) << "no player";
+
+    player("aplay");
+    player("paplay");
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(TestFolder());
+    EXPECT_TRUE(TEditingAids::PlaySoundFile(QStringLiteral("-ding.wav")));
+    QDir::setCurrent(current);
+    qputenv("PATH", path);
+    EXPECT_TRUE(WaitFor([&] {
+        return ReadFile(record) == "paplay " + TestFolder().toUtf8() + "/-ding.wav\n";
+    })) << ReadFile(record).toStdString();
 }
 
 } // namespace

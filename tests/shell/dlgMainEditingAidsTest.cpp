@@ -10,9 +10,14 @@
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
 #include "platform/wdgSourceEditor.h"
+#include "support/TestScreenshot.h"
 
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QTimer>
 
 namespace
 {
@@ -95,10 +100,74 @@ TEST_F(MainEditingAidsTest, F7UnderlinesAMisspellingInACommentButNotAnIdentifier
     EXPECT_TRUE(editor.HasSpellMark(6));
     EXPECT_FALSE(editor.HasSpellMark(3)) << "we";
     EXPECT_FALSE(editor.HasSpellMark(22)) << "recieveData";
+    EXPECT_FALSE(Screenshot(window, QStringLiteral("spelling-on")).isNull());
+
+    // A right click on the word: the popup offers "receive", which replaces it.
+    const QPoint local = editor.PointAtPosition(6) + QPoint(2, 2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, editor.viewport()->mapToGlobal(local));
+    QCoreApplication::sendEvent(editor.viewport(), &click);
+    QMenu* popup = window.EditingAids().SpellingMenu();
+    ASSERT_TRUE(popup->isVisible());
+    QAction* receive = nullptr;
+    for (QAction* item : popup->actions())
+        if (item->text() == QStringLiteral("receive"))
+            receive = item;
+    ASSERT_NE(receive, nullptr);
+    receive->trigger();
+    popup->hide();
+    EXPECT_EQ(editor.Utf8Text().toByteArray(), QByteArray("// we receive it\nint recieveData;\n"));
+    ASSERT_TRUE(WaitFor([&] { return !marker->Pending(); }));
+    EXPECT_FALSE(editor.HasSpellMark(6));
+    // The identifier has the editor's own menu.
+    const QPoint inCode = editor.PointAtPosition(22) + QPoint(2, 2);
+    EXPECT_FALSE(
+        window.EditingAids().ShowSpellingMenu(*form, editor.viewport()->mapToGlobal(inCode)));
 
     Run("actFormatSpellChecker");
     EXPECT_FALSE(GetApplicationOptions().Spell().Enabled());
     EXPECT_FALSE(editor.HasSpellMark(6));
+}
+
+TEST_F(MainEditingAidsTest, TheSpellingPanelShowsTheSwitchAndAClickOnItRunsIt)
+{
+    TMainDialog& window = ShowWindow();
+    window.NewUntitledPage();
+    window.UpdateActions();
+    QLabel* panel = window.SpellPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(window.SpellPanelShowsOn());
+    ASSERT_FALSE(panel->pixmap().isNull());
+    const QImage off = panel->pixmap().toImage();
+
+    QTest::mouseClick(panel, Qt::LeftButton);
+    window.UpdateActions();
+    EXPECT_TRUE(GetApplicationOptions().Spell().Enabled());
+    EXPECT_TRUE(Command("actFormatSpellChecker").isChecked());
+    EXPECT_TRUE(window.SpellPanelShowsOn());
+    EXPECT_NE(panel->pixmap().toImage(), off);
+    QTest::mouseClick(panel, Qt::LeftButton);
+    window.UpdateActions();
+    EXPECT_FALSE(GetApplicationOptions().Spell().Enabled());
+    EXPECT_FALSE(window.SpellPanelShowsOn());
+    EXPECT_EQ(panel->pixmap().toImage(), off);
+    window.EditingAids().Spelling().WaitForLanguageDictionaries();
+
+    // A checker not used at all: the click opens its settings instead.
+    GetApplicationOptions().Spell().SetNotUse(true);
+    window.UpdateActions();
+    EXPECT_FALSE(Command("actFormatSpellChecker").isEnabled());
+    QString shown;
+    QObject context;
+    QTimer::singleShot(0, &context, [&shown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->objectName();
+            dialog->reject();
+        }
+    });
+    QTest::mouseClick(panel, Qt::LeftButton);
+    GetApplicationOptions().Spell().SetNotUse(false);
+    EXPECT_EQ(shown, QStringLiteral("TDialogSpellSettings"));
+    EXPECT_FALSE(GetApplicationOptions().Spell().Enabled());
 }
 
 } // namespace

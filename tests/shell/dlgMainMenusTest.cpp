@@ -61,7 +61,7 @@ const struct {
       "actViewRuler", "actFormatShowGutter", "actFormatLineNum",
       "actViewCodeFolding/subMenuCodeFolding:actViewCollapseAll,actViewUncollapseAll",
       "actViewIndentGuides", "actFormatAlwaysTop", "actFormatFullScreen"}},
-    {"mnuProject", {"actProjectAdd", "actProjectRemove"}},
+    {"mnuProject", {"actProjectNew", "actProjectAdd", "actProjectRemove"}},
     {"mnuSVN",
      {"actSVNCommit", "actSVNUpdate", "actSVNRevert", "actSVNDiff", "actSVNShowLog",
       "actSVNRepoBrowser", "actSVNCheckModif", "actSVNGraph", "actSVNSettings", "actSVNHelp",

@@ -81,6 +81,8 @@ TEST_F(MainProjectsTest, ANewProjectSavedClosedAndOpenedAgainFromTheCommandLine)
     const QString about = WriteFile(QStringLiteral("site/about.html"), "<p>about</p>\n");
     const QString css = WriteFile(QStringLiteral("site/css/site.css"), "p {}\n");
     TMainDialog& window = ShowWindow();
+    Run("actProjectNew");
+    EXPECT_FALSE(window.ProjectPanel()->isHidden());
     for (const QString& file : {about, css, index}) {
         window.OpenFile(file);
         Run("actProjectAddThis");
@@ -118,6 +120,8 @@ TEST_F(MainProjectsTest, ANewProjectSavedClosedAndOpenedAgainFromTheCommandLine)
     EXPECT_EQ(panel.BaseFolder(), TestFolder() + QStringLiteral("/site/"));
     EXPECT_EQ(TreeLines(*panel.Model()),
               (QStringList{"css", "  site.css", "about.html", "index.html"}));
+    panel.twManager->expandAll();
+    EXPECT_FALSE(Screenshot(window, QStringLiteral("project-opened")).isNull());
 
     const QModelIndex entry = FindEntry(*panel.Model(), QStringLiteral("about.html"));
     ASSERT_TRUE(entry.isValid());
@@ -128,6 +132,58 @@ TEST_F(MainProjectsTest, ANewProjectSavedClosedAndOpenedAgainFromTheCommandLine)
     // A folder entry only expands.
     DoubleClick(panel.twManager, FindEntry(*panel.Model(), QStringLiteral("css")));
     EXPECT_EQ(OpenWindows(), 2);
+}
+
+TEST_F(MainProjectsTest, NewProjectAsksAboutUnsavedChangesAndKeepsTheDocumentsOpen)
+{
+    const QString a = WriteFile(QStringLiteral("a.txt"), "a\n");
+    const QString b = WriteFile(QStringLiteral("b.txt"), "b\n");
+    const QString saved = TestFolder() + QStringLiteral("/p.bhtproj");
+    TMainDialog& window = ShowWindow();
+    window.OpenFile(a);
+    Run("actProjectAddThis");
+    window.OpenFile(b);
+    TMessageBoxRecorder boxes;
+
+    // Cancel, and a Save Project As whose dialog is cancelled, keep the project.
+    QString chosen;
+    window.SetSaveNameChooser([&](const QString&) { return chosen; });
+    for (const int answer : {IDCANCEL, IDYES}) {
+        boxes.Boxes.clear();
+        boxes.Answers = {answer};
+        Run("actProjectNew");
+        ASSERT_EQ(boxes.Boxes.size(), 1) << answer;
+        EXPECT_TRUE(boxes.Boxes[0].Text.contains(QStringLiteral("Untitled")))
+            << boxes.Boxes[0].Text;
+        EXPECT_EQ(GetProject().Files(), QStringList{a}) << answer;
+        EXPECT_TRUE(GetProject().IsModified());
+    }
+
+    // Yes saves, then the empty project begins; the documents stay open.
+    boxes.Boxes.clear();
+    boxes.Answers = {IDYES};
+    chosen = saved;
+    Run("actProjectNew");
+    EXPECT_EQ(boxes.Boxes.size(), 1);
+    EXPECT_TRUE(ReadFile(saved).endsWith("[Files]\n0=" + a.toUtf8() + "\n"));
+    EXPECT_FALSE(GetProject().HasFiles());
+    EXPECT_TRUE(GetProject().FileName().isEmpty());
+    EXPECT_EQ(OpenedFiles(), (QStringList{a, b}));
+    EXPECT_TRUE(window.ProjectPanel()->Model()->rowCount() == 0);
+
+    // No drops the changes; a project as it was read or saved is not asked about.
+    Run("actProjectAddThis");
+    boxes.Boxes.clear();
+    boxes.Answers = {IDNO};
+    Run("actProjectNew");
+    EXPECT_EQ(boxes.Boxes.size(), 1);
+    EXPECT_FALSE(GetProject().HasFiles());
+    EXPECT_TRUE(ReadFile(saved).endsWith("[Files]\n0=" + a.toUtf8() + "\n"));
+    ASSERT_TRUE(window.OpenProject(saved));
+    boxes.Boxes.clear();
+    Run("actProjectNew");
+    EXPECT_TRUE(boxes.Boxes.empty());
+    EXPECT_FALSE(GetProject().HasFiles());
 }
 
 TEST_F(MainProjectsTest, AProjectFromTheOpenDialogWaitsForEveryWindowToClose)

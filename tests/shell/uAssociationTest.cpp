@@ -168,6 +168,42 @@ TEST_F(TAssociationTest, AnUnknownExtensionGetsItsOwnTypeInAUserPackageAddedToEa
         << DesktopEntry();
 }
 
+TEST_F(TAssociationTest, ProjectFilesAreRegisteredOnceAndAgainWhenTheEntryNoLongerFits)
+{
+    const QString project = QStringLiteral("site.bhtproj");
+    const QString description = QStringLiteral("Brennsholt Tessary Project");
+    const QString type = QStringLiteral("application/x-tessary-bhtproj");
+    const QList<TRecordedCommand> registration = {
+        {QStringLiteral("update-mime-database"), {DataHome() + QStringLiteral("/mime")}},
+        XdgMimeDefault({type})};
+    const QString package = DataHome() + QStringLiteral("/mime/packages/tessary-bhtproj.xml");
+
+    TAssociationResult result = Association().EnsureAssociated(project, description);
+    ASSERT_EQ(result.Outcome, TAssociationOutcome::aoDone) << result.Message;
+    EXPECT_EQ(result.MimeTypes, QStringList{type});
+    EXPECT_EQ(Commands, registration);
+    EXPECT_TRUE(ReadFile(package).contains("<comment>Brennsholt Tessary Project</comment>"));
+
+    // The next start finds it in place and runs nothing: a default the user changed stays.
+    Commands.clear();
+    EXPECT_TRUE(Association().IsAssociated(project));
+    result = Association().EnsureAssociated(project, description);
+    EXPECT_EQ(result.Outcome, TAssociationOutcome::aoDone);
+    EXPECT_TRUE(result.MimeTypes.isEmpty());
+    EXPECT_TRUE(Commands.isEmpty());
+
+    // A program that moved, or a package that was removed, is registered again.
+    const QString moved = QStringLiteral("/usr/local/bin/tessary");
+    EXPECT_FALSE(Association(moved).IsAssociated(project));
+    ASSERT_EQ(Association(moved).EnsureAssociated(project, description).Outcome,
+              TAssociationOutcome::aoDone);
+    EXPECT_EQ(Commands, registration);
+    EXPECT_TRUE(DesktopEntry().contains(QStringLiteral("\nExec=\"/usr/local/bin/tessary\" %F\n")));
+    EXPECT_TRUE(Association(moved).IsAssociated(project));
+    ASSERT_TRUE(QFile::remove(package));
+    EXPECT_FALSE(Association(moved).IsAssociated(project));
+}
+
 TEST_F(TAssociationTest, ProgramsLaunchersAndNamesWithoutExtensionAreLeftAlone)
 {
     for (const char* name : {"/w/setup.exe", "/w/lib.so", "/w/Makefile", "/w/x."}) {
