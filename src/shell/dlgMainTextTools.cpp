@@ -429,7 +429,6 @@ void TMainDialog::CreateMarker()
     edtMarker->setObjectName(QStringLiteral("edtMarker"));
     edtMarker->setFixedWidth(120);
     edtMarker->setClearButtonEnabled(true);
-    edtMarker->hide();
     const auto markActive = [this] {
         if (TFormSource* form = ActiveSourceForm())
             m_marker->Attach(&form->Editor());

@@ -4,6 +4,8 @@
 
 #include "shell/MainCommandTestSupport.h"
 
+#include "support/TestScreenshot.h"
+
 #include "documents/uPageTestWindow.h"
 #include "texttools/dlgGoto.h"
 #include "texttools/dlgSortDirection.h"
@@ -16,7 +18,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QUrl>
 
 namespace
@@ -54,6 +58,7 @@ TEST_F(MainTextToolsTest, EvaluateSortAndUpperCaseAsANewUserWould)
     source->SetText(lines);
     editor.SelectAll();
     AnswerNextDialog<TDialogSortDirection>([](TDialogSortDirection& dialog) {
+        Screenshot(dialog, QStringLiteral("sort-dialog"));
         dialog.findChild<QRadioButton*>(QStringLiteral("rbDescending"))->setChecked(true);
         dialog.accept();
     });
@@ -186,7 +191,12 @@ TEST_F(MainTextToolsTest, TheMarkerHighlightsEveryOccurrenceInTheShownLines)
     QLineEdit* box = window.MarkerBox();
     ASSERT_NE(box, nullptr);
     EXPECT_NE(box->parentWidget(), &window) << "the box stands on the marker toolbar";
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(window.findChild<QToolBar*>(QStringLiteral("ToolbarMarker"))->isVisible());
+    EXPECT_EQ(box->parentWidget(), window.findChild<QToolBar*>(QStringLiteral("ToolbarMarker")));
     box->setText(QStringLiteral("a?c"));
+    window.findChild<QToolBar*>(QStringLiteral("ToolbarHTML"))->show();
+    Screenshot(window, QStringLiteral("marker-and-html-toolbar"));
     for (const qint64 position : {0, 2, 4, 6, 12})
         EXPECT_TRUE(editor.HasMarkerMark(position)) << position;
     EXPECT_FALSE(editor.HasMarkerMark(8));
@@ -227,6 +237,10 @@ TEST_F(TStatisticDialogTest, CountsTransferTimeAndTheReadOnlyBox)
     EXPECT_EQ(speed->currentText(), QStringLiteral("56600"));
     speed->setCurrentIndex(speed->findText(QStringLiteral("1544000")));
     EXPECT_EQ(field("txtDownTime"), QStringLiteral("5 sec."));
+    dialog.show();
+    Screenshot(dialog, QStringLiteral("statistics-general"));
+    dialog.findChild<QTabWidget*>(QStringLiteral("Pages"))->setCurrentIndex(1);
+    Screenshot(dialog, QStringLiteral("statistics-counts"));
 
     auto* readOnly = dialog.findChild<QCheckBox*>(QStringLiteral("chkReadOnly"));
     readOnly->click();
