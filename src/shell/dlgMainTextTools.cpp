@@ -107,6 +107,32 @@ std::optional<QColor> ChooseColor(QWidget* parent)
     return color;
 }
 
+// What the commands of a text page share: they run on the active text window and are enabled
+// while there is one.
+struct TTextCommands {
+    TMainDialog& Window;
+
+    static TFormSource* ActiveForm(const TMainDialog& window)
+    {
+        auto* form =
+            dynamic_cast<TFormSource*>(TMainDialog::FormOfPage(window.Pages().ActivePage()));
+        return form && !form->IsClosing() ? form : nullptr;
+    }
+    TActionList::TExecuteHandler On(std::function<void(TFormSource&)> run) const
+    {
+        return [&window = Window, run = std::move(run)] {
+            if (TFormSource* form = ActiveForm(window))
+                run(*form);
+        };
+    }
+    TActionList::TUpdateHandler Enabled() const
+    {
+        return [&window = Window](QAction& action) {
+            action.setEnabled(ActiveForm(window) != nullptr);
+        };
+    }
+};
+
 } // namespace
 
 void TMainDialog::CreateTextToolsActions()
@@ -114,15 +140,11 @@ void TMainDialog::CreateTextToolsActions()
     CreateInsertActions();
     CreateHtmlActions();
     TActionList& actions = Actions();
-    const auto onText = [this](std::function<void(TFormSource&)> run) {
-        return [this, run] {
-            if (TFormSource* form = ActiveSourceForm())
-                run(*form);
-        };
+    const TTextCommands commands{*this};
+    const auto onText = [commands](std::function<void(TFormSource&)> run) {
+        return commands.On(std::move(run));
     };
-    const auto enabledForText = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const TActionList::TUpdateHandler enabledForText = commands.Enabled();
     const auto enabledForSelection = [this](QAction& action) {
         const TFormSource* form = ActiveSourceForm();
         action.setEnabled(form && form->Page().SelAvail());
@@ -257,15 +279,11 @@ void TMainDialog::ActiveFileChanged(const QString& fileName, const QString& chec
 void TMainDialog::CreateInsertActions()
 {
     TActionList& actions = Actions();
-    const auto onText = [this](std::function<void(TFormSource&)> run) {
-        return [this, run] {
-            if (TFormSource* form = ActiveSourceForm())
-                run(*form);
-        };
+    const TTextCommands commands{*this};
+    const auto onText = [commands](std::function<void(TFormSource&)> run) {
+        return commands.On(std::move(run));
     };
-    const auto enabledForText = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const TActionList::TUpdateHandler enabledForText = commands.Enabled();
 
     actions.Add(cmd::actEditDateTime, QStringLiteral("Date/Time"), QKeySequence(Qt::Key_F5),
                 onText([](TFormSource& form) {
@@ -347,15 +365,11 @@ void TMainDialog::GoToLineCentred(TFormSource& form, int line)
 void TMainDialog::CreateHtmlActions()
 {
     TActionList& actions = Actions();
-    const auto onText = [this](std::function<void(TFormSource&)> run) {
-        return [this, run] {
-            if (TFormSource* form = ActiveSourceForm())
-                run(*form);
-        };
+    const TTextCommands commands{*this};
+    const auto onText = [commands](std::function<void(TFormSource&)> run) {
+        return commands.On(std::move(run));
     };
-    const auto enabledForText = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const TActionList::TUpdateHandler enabledForText = commands.Enabled();
     const auto enabledForWritable = [this](QAction& action) {
         const TFormSource* form = ActiveSourceForm();
         action.setEnabled(form && !form->Page().GetReadOnly());
