@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
@@ -200,19 +201,27 @@ QString SortLines(const QString& text, const TSortSettings& settings, const QStr
 
 QByteArray DeleteBlankLines(QByteArrayView text)
 {
+    // Pointers and memchr: this walks documents of hundreds of megabytes.
     QByteArray result;
     result.reserve(text.size());
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-            ++end;
-        const QByteArrayView line = text.sliced(start, end - start);
-        if (end < text.size())
-            end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
-        if (!std::all_of(line.begin(), line.end(), IsBlankByte))
-            result.append(text.sliced(start, end - start));
-        start = end;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    // The next line feed, looked for once per stretch: a text of carriage returns alone has none.
+    const char* newline = nullptr;
+    while (at < end) {
+        if (!newline || newline < at) {
+            const void* found = std::memchr(at, '\n', size_t(end - at));
+            newline = found ? static_cast<const char*>(found) : end;
+        }
+        const void* carriage = std::memchr(at, '\r', size_t(newline - at));
+        const char* const lineEnd = carriage ? static_cast<const char*>(carriage) : newline;
+        const bool blank = std::all_of(at, lineEnd, IsBlankByte);
+        const char* next = lineEnd;
+        if (next < end)
+            next += *next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1;
+        if (!blank)
+            result.append(at, next - at);
+        at = next;
     }
     return result;
 }
