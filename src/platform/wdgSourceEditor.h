@@ -201,6 +201,15 @@ public:
     // it, in colours that stand out from the gutter's, light or dark.
     QImage BookmarkPicture(int number) const;
 
+    // ---- Text tools (wdgSourceEditorTools.cpp)
+    // Moves the caret from a bracket at or just before it to its partner; false when there is
+    // none.
+    bool MoveToMatchingBracket();
+    // The marker's highlights: a yellow background under the bytes [start, start + length).
+    void ClearMarkerMarks();
+    void AddMarkerMark(qint64 start, qint64 length);
+    bool HasMarkerMark(qint64 position) const;
+
     // ---- Typing aids: templates, completion, auto-correction, spelling (wdgSourceEditorAids.cpp)
     // A line's text (0-based line) without its line break; its byte positions.
     QString LineText(int line) const;

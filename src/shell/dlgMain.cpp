@@ -65,6 +65,8 @@ void TMainDialog::CreateActions()
     CreateHexActions();
     CreateProjectActions();
     CreateEditingAidsActions();
+    CreateTextToolsActions();
+    CreateFileInfoActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -245,6 +247,7 @@ void TMainDialog::showEvent(QShowEvent* event)
     if (const QStringList history = TSearchOptions::HistoryLines(search.TextHistory());
         !history.isEmpty())
         search.SetText(history.first());
+    StartChecksumWatcher();
     Log(QStringLiteral("started\t%1").arg(QCoreApplication::applicationPid()));
 }
 

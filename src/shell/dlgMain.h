@@ -15,6 +15,7 @@
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
 #include "shell/uStatusPanels.h"
+#include "texttools/uTextTransform.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -37,6 +38,9 @@ class QTimer;
 class QToolBar;
 class QUrl;
 class TActionList;
+class QLineEdit;
+class TMarkerHighlighter;
+class TCRC32Thread;
 class TEditingAids;
 class TFormCustom;
 class TFormHex;
@@ -171,6 +175,8 @@ private:
     void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
     void CreateProjectActions();       // dlgMainProjects.cpp (projects and the side panels)
     void CreateEditingAidsActions();   // dlgMainEditingAids.cpp (templates, completion, spelling)
+    void CreateTextToolsActions();     // dlgMainTextTools.cpp (transformations, evaluator, ...)
+    void CreateFileInfoActions();      // dlgMainTextTools.cpp (statistics, checksum watcher)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -185,6 +191,8 @@ private:
     void EscapePressed();
     // The Open dialog and what it chose (dlgMainFileOpen.cpp).
     void OpenWithDialog();
+    // The Open dialog (or its stand-in), starting in the active page's folder.
+    TOpenChoice ChooseFilesToOpen();
     QStringList OpenDialogFilters() const;
     // Opens a file of the recent-files list; a missing one is reported and leaves the list.
     void OpenRecentFile(const QString& fileName);
@@ -343,6 +351,38 @@ private:
     QLabel* lblSpell = nullptr;
     bool m_spellPanelOn = false;
     qint64 m_spellPanelKey = -1;
+
+    // ---- Text tools (dlgMainTextTools.cpp) ----
+public:
+    // The marker toolbar's text box.
+    QLineEdit* MarkerBox() const { return edtMarker; }
+    // The watcher of the active page's file (a child).
+    TCRC32Thread& ChecksumWatcher() const { return *m_crcWatcher; }
+
+    // Replaces the start of the desktop's browser for View in Browser (tests).
+    void SetUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
+    // View in Browser: saves a modified page first; false when nothing was shown.
+    bool ViewInBrowser(TPageSource& page);
+
+private:
+    void CreateInsertActions();
+    void CreateHtmlActions();
+    void CreateMarker();
+    // Moves to the start of a line, nothing selected, with the line in the middle of the view.
+    void GoToLineCentred(TFormSource& form, int line);
+    void StartChecksumWatcher();
+    // The active editor page's file and checksum; empty for none or an untitled page.
+    std::pair<QString, QString> WatchedFile() const;
+    // The watcher's report: asks whether to reload the active page.
+    void ActiveFileChanged(const QString& fileName, const QString& checksum);
+
+    // The Sort dialog's choices, for the running program only.
+    TSortSettings m_sortSettings;
+    TCRC32Thread* m_crcWatcher = nullptr;
+    bool m_askingReload = false;
+    std::function<bool(const QUrl&)> m_openUrl;
+    TMarkerHighlighter* m_marker = nullptr; // a child
+    QLineEdit* edtMarker = nullptr;         // on the marker toolbar
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -79,16 +79,21 @@ QStringList TMainDialog::OpenDialogFilters() const
         GetHighlighters().DialogFilters());
 }
 
-void TMainDialog::OpenWithDialog()
+TMainDialog::TOpenChoice TMainDialog::ChooseFilesToOpen()
 {
-    if (isMinimized())
-        BringToFront();
     QString folder = QDir::currentPath();
     if (const TPageEditor* page = m_pages.ActiveEditorPage(); page && !page->IsUntitled())
         folder = QFileInfo(page->GetFileName()).absolutePath();
     const QStringList filters = OpenDialogFilters();
-    const TOpenChoice choice = m_chooseOpenNames ? m_chooseOpenNames(folder, filters)
-                                                 : RunOpenDialog(this, folder, filters);
+    return m_chooseOpenNames ? m_chooseOpenNames(folder, filters)
+                             : RunOpenDialog(this, folder, filters);
+}
+
+void TMainDialog::OpenWithDialog()
+{
+    if (isMinimized())
+        BringToFront();
+    const TOpenChoice choice = ChooseFilesToOpen();
     // One project file alone opens as the project; chosen with other files it is a document.
     if (choice.Files.size() == 1 && IsProjectFile(choice.Files.constFirst())) {
         CloseAllAndOpenProject(choice.Files.constFirst());

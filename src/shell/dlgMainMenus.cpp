@@ -94,7 +94,13 @@ void FillToolbar(QToolBar* bar, const QList<TMenuEntry>& entries, const QWidget&
 {
     for (const TMenuEntry& entry : entries) {
         if (entry.Kind == TMenuItemKind::mkAction) {
-            bar->addAction(actions.Find(entry.Name));
+            QAction* action = actions.Find(entry.Name);
+            // A command that carries a widget (the marker's text box) shows the widget.
+            if (auto* widget =
+                    qobject_cast<QWidget*>(action->property("toolbarWidget").value<QObject*>()))
+                bar->addWidget(widget);
+            else
+                bar->addAction(action);
         } else if (entry.Kind == TMenuItemKind::mkSeparator) {
             bar->addSeparator();
         } else if (entry.Kind == TMenuItemKind::mkWidget) {

@@ -123,6 +123,8 @@ constexpr TMenuItem cEdit[] = {
     cSep,
     A(cmd::actEditCalc),
     A(cmd::actEditSort),
+    A(cmd::actEditIncIndent),
+    A(cmd::actEditDecIndent),
     cSep,
     A(cmd::actEditCodeCompletion),
     A(cmd::actEditCTemp),

@@ -43,7 +43,8 @@ const struct {
     {"mnuEdit",
      {"actEditUndo", "actEditRedo", "actEditCut", "actEditCopy", "actEditCopyAsHTML",
       "actEditPaste", "actEditDelete", "actEditSelectAll", "actFormatColumnMode", "actEditCalc",
-      "actEditSort", "actEditCodeCompletion", "actEditCTemp", "actEditAutoCorrect",
+      "actEditSort", "actEditIncIndent", "actEditDecIndent", "actEditCodeCompletion",
+      "actEditCTemp", "actEditAutoCorrect",
       "subMenuConv:actFormatUpperCase,actFormatLowerCase,actFormatTitleCase,actFormatToggleCase,"
       "actEditRemoveSpaceLines,actEditTabToSpace,actEditSpaceToTabs,actEditBeautyHTML,"
       "actEditHTMLText",

@@ -1,0 +1,59 @@
+// TSourceEditor: what the text tools need of the control.
+
+#include "platform/wdgSourceEditor.h"
+
+#include <Qsci/qsciscintillabase.h>
+#include <algorithm>
+
+namespace
+{
+constexpr int cMarkerIndicator = 11;
+constexpr long cYellow = 0x00FFFF; // BGR
+} // namespace
+
+bool TSourceEditor::MoveToMatchingBracket()
+{
+    const long caret = Send(SCI_GETCURRENTPOS);
+    long partner = caret < Length() ? Send(SCI_BRACEMATCH, caret) : -1;
+    if (partner < 0 && caret > 0)
+        partner = Send(SCI_BRACEMATCH, caret - 1);
+    if (partner < 0)
+        return false;
+    Send(SCI_GOTOPOS, partner);
+    return true;
+}
+
+void TSourceEditor::ClearMarkerMarks()
+{
+    Send(SCI_INDICSETSTYLE, cMarkerIndicator, INDIC_STRAIGHTBOX);
+    Send(SCI_INDICSETFORE, cMarkerIndicator, cYellow);
+    Send(SCI_INDICSETALPHA, cMarkerIndicator, 255);
+    Send(SCI_INDICSETOUTLINEALPHA, cMarkerIndicator, 255);
+    Send(SCI_INDICSETUNDER, cMarkerIndicator, 1);
+    Send(SCI_SETINDICATORCURRENT, cMarkerIndicator);
+    // Only the marked runs are cleared, so only they are redrawn.
+    const qint64 length = Length();
+    for (qint64 position = 0; position < length;) {
+        const qint64 end = Send(SCI_INDICATOREND, cMarkerIndicator, position);
+        if (end <= position)
+            break;
+        if (Send(SCI_INDICATORVALUEAT, cMarkerIndicator, position))
+            Send(SCI_INDICATORCLEARRANGE, position, end - position);
+        position = end;
+    }
+}
+
+void TSourceEditor::AddMarkerMark(qint64 start, qint64 length)
+{
+    start = std::clamp<qint64>(start, 0, Length());
+    length = std::clamp<qint64>(length, 0, Length() - start);
+    if (length <= 0)
+        return;
+    Send(SCI_SETINDICATORCURRENT, cMarkerIndicator);
+    Send(SCI_INDICATORFILLRANGE, start, length);
+}
+
+bool TSourceEditor::HasMarkerMark(qint64 position) const
+{
+    return Send(SCI_INDICATORVALUEAT, cMarkerIndicator, position) != 0;
+}
