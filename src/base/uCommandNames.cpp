@@ -3,17 +3,8 @@
 namespace
 {
 constexpr const char* cPlanned[] = {
-    cmd::actFileExportHTML,
-    cmd::actFileExportRTF,
-    cmd::actFileExportTEX,
-    cmd::actFileImportRTF,
-    cmd::actFileImportRtfText,
-    cmd::actFilePageSetup,
-    cmd::actFilePrint,
-    cmd::actFilePrintPreview,
     cmd::actFileStat,
     cmd::actFileSync,
-    cmd::actPrintSetup,
     cmd::actEditBeautyHTML,
     cmd::actEditCalc,
     cmd::actEditCopyAsHTML,

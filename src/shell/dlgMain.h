@@ -46,6 +46,7 @@ class TInstanceEndpoint;
 class TPanelExplorer;
 class TPanelProject;
 class TPanelWindow;
+class TPrintCommands;
 class TTabStrip;
 class TWindowViews;
 
@@ -171,6 +172,7 @@ private:
     void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
     void CreateProjectActions();       // dlgMainProjects.cpp (projects and the side panels)
     void CreateEditingAidsActions();   // dlgMainEditingAids.cpp (templates, completion, spelling)
+    void CreatePrintingActions();      // dlgMainPrinting.cpp (print, preview, export, RTF import)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -328,6 +330,18 @@ private:
     bool ShowSpellingMenu(const QPoint& globalPos);
 
     TEditingAids* m_aids = nullptr; // a child
+
+    // ---- Printing, export and RTF import (dlgMainPrinting.cpp) ----
+public:
+    // Also what scripts print and preview through.
+    TPrintCommands& PrintCommands() const { return *m_print; }
+
+private:
+    // "/p" prints the active page on the current printer and closes the window; "/pp" opens its
+    // preview once the window is up.
+    void RunStartupPrinting(TStartupAction action);
+
+    TPrintCommands* m_print = nullptr; // a child
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 
