@@ -13,6 +13,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace
 {
@@ -47,6 +48,12 @@ double Seconds(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e9;
 }
+
+// Processor time of this process: on a loaded machine it says more than the wall clock.
+double CpuSeconds()
+{
+    return double(std::clock()) / CLOCKS_PER_SEC;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,15 +80,17 @@ int main(int argc, char** argv)
                                                              {"RTF", TExportFormat::efRTF},
                                                              {"LaTeX", TExportFormat::efTeX}};
     for (const auto& [name, format] : formats) {
+        const double cpu = CpuSeconds();
         timer.restart();
         QString error;
         if (!WriteExport(text, format, dir.filePath(QString::fromLatin1(name)), &error))
             return 1;
         const double s = Seconds(timer);
-        std::printf("%-8s %8.3f s  %6.1fx floor  goal 2 s: %s\n", name, s, s / floor,
-                    s < 2 ? "met" : "MISSED");
+        std::printf("%-8s %8.3f s (cpu %.3f s)  %6.1fx floor  goal 2 s: %s\n", name, s,
+                    CpuSeconds() - cpu, s / floor, s < 2 ? "met" : "MISSED");
     }
 
+    const double cpu = CpuSeconds();
     timer.restart();
     TPrintEngine engine;
     engine.SetDocument(text);
@@ -91,7 +100,7 @@ int main(int argc, char** argv)
     if (!engine.Print(writer))
         return 1;
     const double pdf = Seconds(timer);
-    std::printf("%-8s %8.3f s  %6.1fx floor  %d pages  goal 10 s: %s\n", "PDF", pdf, pdf / floor,
-                engine.PageCount(), pdf < 10 ? "met" : "MISSED");
+    std::printf("%-8s %8.3f s (cpu %.3f s)  %6.1fx floor  %d pages  goal 10 s: %s\n", "PDF", pdf,
+                CpuSeconds() - cpu, pdf / floor, engine.PageCount(), pdf < 10 ? "met" : "MISSED");
     return 0;
 }

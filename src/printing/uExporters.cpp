@@ -1,6 +1,7 @@
 #include "printing/uExporters.h"
 
 #include "platform/uFileWriter.h"
+#include "printing/uRichText.h"
 
 #include <QSet>
 #include <algorithm>
@@ -29,6 +30,33 @@ QList<int> UsedStyles(const TStyledText& text)
     return list;
 }
 
+// Appends UTF-16 text as UTF-8 without a temporary string (a lone surrogate becomes U+FFFD).
+void AppendUtf8(QByteArray& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 // ---- HTML ----
 
 void AppendHtmlEscaped(QByteArray& out, QStringView text)
@@ -36,7 +64,7 @@ void AppendHtmlEscaped(QByteArray& out, QStringView text)
     qsizetype plain = 0;
     const auto flush = [&](qsizetype upTo) {
         if (upTo > plain)
-            out += text.sliced(plain, upTo - plain).toUtf8();
+            AppendUtf8(out, text.sliced(plain, upTo - plain));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char* entity = nullptr;
@@ -90,10 +118,13 @@ QByteArray ExportHTML(const TStyledText& text)
         out += " }\n";
     }
     out += "</style>\n</head>\n<body>\n<pre>";
+    QByteArray opens[256];
+    for (int s = 0; s < 256; ++s)
+        opens[s] = "<span class=\"s" + QByteArray::number(s) + "\">";
     for (int n = 0; n < text.LineCount(); ++n) {
         const QString& line = text.Lines[n];
         for (const TStyleRun& run : StyleRuns(text.Styles[size_t(n)], 0, int(line.size()))) {
-            out += "<span class=\"s" + QByteArray::number(run.Style) + "\">";
+            out += opens[run.Style];
             AppendHtmlEscaped(out, QStringView(line).sliced(run.Start, run.Length));
             out += "</span>";
         }
@@ -104,24 +135,6 @@ QByteArray ExportHTML(const TStyledText& text)
 }
 
 // ---- RTF ----
-
-void AppendRtfEscaped(QByteArray& out, QStringView text)
-{
-    for (const QChar qc : text) {
-        const char16_t c = qc.unicode();
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            out += '\\';
-            out += char(c);
-        } else if (c == u'\t') {
-            out += "\\tab ";
-        } else if (c >= 0x20 && c < 0x80) {
-            out += char(c);
-        } else if (c >= 0x80) {
-            // A signed 16-bit number, each UTF-16 unit on its own; "?" for readers without \u.
-            out += "\\u" + QByteArray::number(qint16(c)) + '?';
-        }
-    }
-}
 
 QByteArray ExportRTF(const TStyledText& text)
 {
@@ -154,13 +167,13 @@ QByteArray ExportRTF(const TStyledText& text)
     QByteArray out;
     out.reserve(text.LineCount() * 64 + 1024);
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fmodern\\fcharset0 ";
-    AppendRtfEscaped(out, text.Font.Name);
+    AppendRtfText(out, text.Font.Name);
     out += ";}}\n{\\colortbl;";
     for (TColor c : colors)
         out += "\\red" + QByteArray::number(RedOf(c)) + "\\green" + QByteArray::number(GreenOf(c)) +
                "\\blue" + QByteArray::number(BlueOf(c)) + ';';
     out += "}\n{\\info{\\title ";
-    AppendRtfEscaped(out, text.Title);
+    AppendRtfText(out, text.Title);
     // 13 pixels at 96 dpi are 9.75 points: \fs counts half points.
     const int halfPoints = std::max(2, int(text.Font.Size * 72 * 2 / 96.0 + 0.5));
     out += "}}\n\\deftab" + QByteArray::number(std::max(text.TabWidth, 1) * 120) +
@@ -169,7 +182,7 @@ QByteArray ExportRTF(const TStyledText& text)
         const QString& line = text.Lines[n];
         for (const TStyleRun& run : StyleRuns(text.Styles[size_t(n)], 0, int(line.size()))) {
             out += formats[run.Style];
-            AppendRtfEscaped(out, QStringView(line).sliced(run.Start, run.Length));
+            AppendRtfText(out, QStringView(line).sliced(run.Start, run.Length));
         }
         out += "\\par\n";
     }
@@ -184,7 +197,7 @@ void AppendTeXEscaped(QByteArray& out, QStringView text, int tabWidth, int& colu
     qsizetype plain = 0;
     const auto flush = [&](qsizetype upTo) {
         if (upTo > plain)
-            out += text.sliced(plain, upTo - plain).toUtf8();
+            AppendUtf8(out, text.sliced(plain, upTo - plain));
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -254,23 +267,30 @@ QByteArray ExportTeX(const TStyledText& text)
         title.replace(QChar(special), u'\\' + QString(QChar(special)));
     title.replace(u'~', QLatin1StringView("\\textasciitilde{}"));
     title.replace(u'^', QLatin1StringView("\\textasciicircum{}"));
+    QByteArray opens[256];
+    QByteArray closes[256];
+    for (int s : used) {
+        const TTextStyle& look = text.Look(static_cast<unsigned char>(s));
+        QByteArray& open = opens[s];
+        open = "\\textcolor{tsStyle" + QByteArray::number(s) + "}{";
+        if (look.Bold)
+            open += "\\textbf{";
+        if (look.Italic)
+            open += "\\textit{";
+        if (look.Underline)
+            open += "\\underline{";
+        closes[s] = QByteArray(int(look.Bold) + int(look.Italic) + int(look.Underline) + 1, '}');
+    }
     out += "\\title{" + title.toUtf8() +
            "}\n\\begin{document}\n\\pagecolor{tsBackground}\n\\begin{alltt}\n";
     for (int n = 0; n < text.LineCount(); ++n) {
         const QString& line = text.Lines[n];
         int column = 0;
         for (const TStyleRun& run : StyleRuns(text.Styles[size_t(n)], 0, int(line.size()))) {
-            const TTextStyle& look = text.Look(run.Style);
-            out += "\\textcolor{tsStyle" + QByteArray::number(run.Style) + "}{";
-            if (look.Bold)
-                out += "\\textbf{";
-            if (look.Italic)
-                out += "\\textit{";
-            if (look.Underline)
-                out += "\\underline{";
+            out += opens[run.Style];
             AppendTeXEscaped(out, QStringView(line).sliced(run.Start, run.Length), text.TabWidth,
                              column);
-            out += QByteArray(int(look.Bold) + int(look.Italic) + int(look.Underline) + 1, '}');
+            out += closes[run.Style];
         }
         out += '\n';
     }

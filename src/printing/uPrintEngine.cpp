@@ -245,11 +245,15 @@ void TPrintEngine::PaintPage(QPainter& painter, int page) const
         clip.setLeft(area.left() - (numbersInText ? 0 : m_numberWidth));
     painter.setClipRect(clip);
     double y = area.top();
+    int shownVariant = -1;
+    TColor shownColor = clNone;
     for (const TRow& row : PageRows(page)) {
         const double baseline = y + m_ascent;
         if (m_layout.LineNumbers && row.Start == 0) {
             painter.setFont(fonts[0]);
             painter.setPen(ToQColor(m_text.Font.Color));
+            shownVariant = 0;
+            shownColor = m_text.Font.Color;
             const QString number = QString::number(row.Line + 1);
             const double right = numbersInText ? textLeft : area.left();
             const double space = metrics.horizontalAdvance(u' ');
@@ -270,8 +274,15 @@ void TPrintEngine::PaintPage(QPainter& painter, int page) const
                                                       : metrics.horizontalAdvance(c);
             if (m_layout.Colors && look.Back != clNone && ColorToRGB(look.Back) != paper)
                 painter.fillRect(QRectF(x, y, width, m_lineHeight), ToQColor(look.Back));
-            painter.setFont(fonts[variant]);
-            painter.setPen(ToQColor(look.Fore));
+            // Switching the font or pen costs more than a run of text: only when they change.
+            if (variant != shownVariant) {
+                painter.setFont(fonts[variant]);
+                shownVariant = variant;
+            }
+            if (look.Fore != shownColor) {
+                painter.setPen(ToQColor(look.Fore));
+                shownColor = look.Fore;
+            }
             painter.drawText(QPointF(x, baseline), part);
             x += width;
             if (x > area.right())

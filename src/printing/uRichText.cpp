@@ -584,7 +584,9 @@ void AppendParagraphHtml(QString& out, const TRichParagraph& paragraph)
     out += QStringLiteral("</p>\n");
 }
 
-void AppendRtfText(QByteArray& out, const QString& text)
+} // namespace
+
+void AppendRtfText(QByteArray& out, QStringView text)
 {
     for (const QChar qc : text) {
         const char16_t c = qc.unicode();
@@ -600,7 +602,6 @@ void AppendRtfText(QByteArray& out, const QString& text)
         }
     }
 }
-} // namespace
 
 QString TRichParagraph::PlainText() const
 {

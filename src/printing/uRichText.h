@@ -51,6 +51,10 @@ QString RichTextToHtml(const TRichDocument& document, const QString& title);
 // The text alone: one line a paragraph, the cells of a row separated by tabs.
 QString RichTextToPlainText(const TRichDocument& document);
 
+// Appends text to RTF: a backslash and the braces as control symbols, a tab as \tab, other
+// control characters left out, and every character beyond ASCII as \u with "?" as its fallback.
+void AppendRtfText(QByteArray& out, QStringView text);
+
 // The RTF of paragraphs, with their fonts, sizes, styles and colours: what the header and
 // footer texts are stored as.
 QByteArray WriteRtf(const QList<TRichParagraph>& paragraphs);

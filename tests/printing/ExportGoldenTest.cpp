@@ -30,7 +30,7 @@ struct TSample {
 
 TEST_F(ExportGoldenTest, EachExporterOnEachSampleGivesTheReviewedDocument)
 {
-    const TSample samples[] = {{"sample.cpp", -1}, {"sample.html", -1}, {"cp1251.txt", 12}};
+    const TSample samples[] = {{"sample.hpp", -1}, {"sample.html", -1}, {"cp1251.txt", 12}};
     const TExportFormat formats[] = {TExportFormat::efHTML, TExportFormat::efRTF,
                                      TExportFormat::efTeX};
     for (const TSample& sample : samples) {

@@ -74,7 +74,7 @@ TEST_F(MainPrintingTest, APreviewOfACFileShowsColouredPagesWithTheHeaderAndPrint
                    TRichAlignment::raCenter}})));
     TMainDialog& window = ShowWindow();
     const QString file =
-        CopyFixture(TestFolder(), QStringLiteral("sample.cpp"), QStringLiteral("hello.c"));
+        CopyFixture(TestFolder(), QStringLiteral("sample.hpp"), QStringLiteral("hello.c"));
     ASSERT_NE(window.OpenFile(file), nullptr);
     TPrintCommands& commands = window.PrintCommands();
     const QString pdf = TestFolder() + QStringLiteral("/hello.pdf");
@@ -122,7 +122,7 @@ TEST_F(MainPrintingTest, SaveAsHtmlWritesTheColouredDocumentAndAFailureSaysWhy)
 {
     TMainDialog& window = ShowWindow();
     const QString file =
-        CopyFixture(TestFolder(), QStringLiteral("sample.cpp"), QStringLiteral("a.cpp"));
+        CopyFixture(TestFolder(), QStringLiteral("sample.hpp"), QStringLiteral("a.cpp"));
     ASSERT_NE(window.OpenFile(file), nullptr);
     TPrintCommands& commands = window.PrintCommands();
     QString offeredFilter;
