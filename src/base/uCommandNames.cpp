@@ -3,16 +3,7 @@
 namespace
 {
 constexpr const char* cPlanned[] = {
-    cmd::actFileExportHTML,
-    cmd::actFileExportRTF,
-    cmd::actFileExportTEX,
-    cmd::actFileImportRTF,
-    cmd::actFileImportRtfText,
-    cmd::actFilePageSetup,
-    cmd::actFilePrint,
-    cmd::actFilePrintPreview,
     cmd::actFileSync,
-    cmd::actPrintSetup,
     cmd::actEditCopyAsHTML,
     cmd::actViewConsole,
     cmd::actViewThemes,

@@ -13,6 +13,7 @@
 
 #include "platform/uEditorBuffer.h"
 #include "platform/uEditorProperties.h"
+#include "platform/uTextStyle.h"
 
 #include <QImage>
 #include <QList>
@@ -175,6 +176,11 @@ public:
     int StyleAt(qint64 position) const;
     // Lexes the text up to a position now, where styling would otherwise wait for the view.
     void EnsureStyledTo(qint64 position);
+    // The style number of every byte of the text, the whole text lexed first; empty when the
+    // text is shown without highlighting.
+    QByteArray StyleBytes();
+    // What a style looks like as shown (the background as clNone where it is the text's own).
+    TTextStyle StyleLook(int style) const;
     // The descriptions of the attached lexer's styles, by style number (empty: unused style).
     QStringList StyleDescriptions() const;
     void ClearMarks(TMarkKind kind);

@@ -136,6 +136,30 @@ void TSourceEditor::EnsureStyledTo(qint64 position)
         Send(SCI_COLOURISE, styled, position);
 }
 
+QByteArray TSourceEditor::StyleBytes()
+{
+    if (!lexer() || !HasStyles())
+        return {};
+    const qint64 length = Length();
+    EnsureStyledTo(length);
+    QByteArray styles(length, Qt::Uninitialized);
+    for (qint64 i = 0; i < length; ++i)
+        styles[i] = char(Send(SCI_GETSTYLEAT, i));
+    return styles;
+}
+
+TTextStyle TSourceEditor::StyleLook(int style) const
+{
+    TTextStyle look;
+    look.Fore = TColor(Send(SCI_STYLEGETFORE, style) & 0xFFFFFF);
+    const TColor back = TColor(Send(SCI_STYLEGETBACK, style) & 0xFFFFFF);
+    look.Back = back == ColorToRGB(Color()) ? clNone : back;
+    look.Bold = Send(SCI_STYLEGETBOLD, style) != 0;
+    look.Italic = Send(SCI_STYLEGETITALIC, style) != 0;
+    look.Underline = Send(SCI_STYLEGETUNDERLINE, style) != 0;
+    return look;
+}
+
 QStringList TSourceEditor::StyleDescriptions() const
 {
     QStringList descriptions;

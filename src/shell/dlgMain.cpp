@@ -67,6 +67,7 @@ void TMainDialog::CreateActions()
     CreateEditingAidsActions();
     CreateTextToolsActions();
     CreateFileInfoActions();
+    CreatePrintingActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -238,10 +239,10 @@ void TMainDialog::showEvent(QShowEvent* event)
     ApplyLanguage(this);
 
     if (m_startupCommandLine) {
-        // The print and theme switches (m_startupCommandLine->Action) act once their commands
-        // exist.
+        // The theme switch (m_startupCommandLine->Action) acts once its command exists.
         RunStartupCommandLine(*m_startupCommandLine, *this, general.OpenLastFile(),
                               [] { return ReadLastOpenFiles(); });
+        RunStartupPrinting(m_startupCommandLine->Action);
     }
     TSearchOptions& search = GetApplicationOptions().Search();
     if (const QStringList history = TSearchOptions::HistoryLines(search.TextHistory());

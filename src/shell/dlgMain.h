@@ -50,6 +50,7 @@ class TInstanceEndpoint;
 class TPanelExplorer;
 class TPanelProject;
 class TPanelWindow;
+class TPrintCommands;
 class TTabStrip;
 class TWindowViews;
 
@@ -177,6 +178,7 @@ private:
     void CreateEditingAidsActions();   // dlgMainEditingAids.cpp (templates, completion, spelling)
     void CreateTextToolsActions();     // dlgMainTextTools.cpp (transformations, evaluator, ...)
     void CreateFileInfoActions();      // dlgMainTextTools.cpp (statistics, checksum watcher)
+    void CreatePrintingActions();      // dlgMainPrinting.cpp (print, preview, export, RTF import)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -383,6 +385,18 @@ private:
     std::function<bool(const QUrl&)> m_openUrl;
     TMarkerHighlighter* m_marker = nullptr; // a child
     QLineEdit* edtMarker = nullptr;         // on the marker toolbar
+
+    // ---- Printing, export and RTF import (dlgMainPrinting.cpp) ----
+public:
+    // Also what scripts print and preview through.
+    TPrintCommands& PrintCommands() const { return *m_print; }
+
+private:
+    // "/p" prints the active page on the current printer and closes the window; "/pp" opens its
+    // preview once the window is up.
+    void RunStartupPrinting(TStartupAction action);
+
+    TPrintCommands* m_print = nullptr; // a child
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -203,8 +203,8 @@ bool IsUninstallCommandLine(const QStringList& arguments)
 
 QString CommandLineHelpText()
 {
-    // The print and theme switches are recognised but do nothing yet: they join this text when
-    // their commands exist.
+    // The theme switch is recognised but does nothing yet: it joins this text when its command
+    // exists.
     return QStringLiteral(
         "Usage: tessary [options] [file...]\n"
         "Opens each file in the running Tessary of this user, or starts Tessary.\n"
@@ -213,6 +213,8 @@ QString CommandLineHelpText()
         "  +N, --line=N, /y:N    put the caret on line N of the next file named\n"
         "  --column=N, /x:N      put the caret in column N of the next file named\n"
         "                        (after the last file: of the last file)\n"
+        "  --print, /p           print the active page on the current printer and exit\n"
+        "  --print-preview, /pp  show the active page's print preview\n"
         "  --search-in-files JOBFILE\n"
         "                        run the search-in-files job described in JOBFILE\n"
         "                        without a window, print its result lines and totals\n"
