@@ -1,5 +1,6 @@
 #include "projects/pnlExplorer.h"
 
+#include "projects/uExplorerIcons.h"
 #include "projects/uVolumes.h"
 
 #include <QAction>
@@ -73,6 +74,10 @@ TPanelExplorer::TPanelExplorer(QAction* sync, QWidget* parent)
     m_model->setObjectName(QStringLiteral("mdlExplorer"));
     m_model->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System);
     m_model->setReadOnly(true);
+    // One provider for every Explorer: the model's background reader may still ask it for a
+    // picture while the panel is being destroyed.
+    static TExplorerIcons icons;
+    m_model->setIconProvider(&icons);
     ShellTreeView = new QTreeView(body);
     ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
     ShellTreeView->setModel(m_model);

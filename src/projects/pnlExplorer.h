@@ -6,9 +6,9 @@
 //
 // The tree reads folders in the background as they are expanded (QFileSystemModel), so a folder
 // of tens of thousands of files never blocks the window, and a symbolic link that leads back to
-// its own folder is only ever followed one level a click. A folder that cannot be read is shown
-// greyed, with a note. Entries can be dragged out (onto the main window, which opens them); a
-// double click on a file opens it through FileOpened.
+// its own folder is only ever followed one level a click. Pictures come from the file names
+// alone. A folder that cannot be read is shown greyed, with a note. Entries can be dragged out
+// (onto the main window, which opens them); a double click on a file opens it through FileOpened.
 
 #include "projects/pnlBase.h"
 

@@ -1,51 +1,26 @@
 #include "projects/pnlProject.h"
 
+#include "platform/uFileTypeIcons.h"
+
 #include "projects/uProject.h"
 #include "projects/uProjectTree.h"
 
-#include <QFileInfo>
-#include <QHash>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <sys/stat.h>
 
 namespace
 {
-// A project may list many thousands of files of a few types: their icons are looked up once a
-// type.
-class TIconCache
-{
-public:
-    QIcon Folder() const { return QIcon::fromTheme(QStringLiteral("folder")); }
-    QIcon File(const QString& name)
-    {
-        const QString suffix = QFileInfo(name).suffix();
-        if (const auto found = m_icons.constFind(suffix); found != m_icons.constEnd())
-            return *found;
-        // By name only: the icon is no reason to read the file.
-        const QMimeType type = m_types.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-        const QIcon icon =
-            QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-        m_icons.insert(suffix, icon);
-        return icon;
-    }
-
-private:
-    QMimeDatabase m_types;
-    QHash<QString, QIcon> m_icons;
-};
-
 bool Exists(const QString& path)
 {
     struct stat info;
     return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-void AddEntries(QStandardItem* parent, const std::vector<TProjectTreeNode>& nodes,
-                TIconCache& icons)
+void AddEntries(QStandardItem* parent, const std::vector<TProjectTreeNode>& nodes)
 {
     QList<QStandardItem*> row;
     row.reserve(qsizetype(nodes.size()));
@@ -54,10 +29,10 @@ void AddEntries(QStandardItem* parent, const std::vector<TProjectTreeNode>& node
         item->setEditable(false);
         item->setData(node.Path, TPanelProject::cPathRole);
         if (node.IsFolder()) {
-            item->setIcon(icons.Folder());
-            AddEntries(item, node.Children, icons);
+            item->setIcon(FolderIcon());
+            AddEntries(item, node.Children);
         } else {
-            item->setIcon(icons.File(node.Path));
+            item->setIcon(FileTypeIcon(node.Path));
             item->setToolTip(node.Path);
             if (!Exists(node.Path)) {
                 item->setData(true, TPanelProject::cMissingRole);
@@ -109,8 +84,7 @@ void TPanelProject::Rebuild()
     m_baseFolder = tree.BaseFolder;
     twManager->setUpdatesEnabled(false);
     m_model->clear();
-    TIconCache icons;
-    AddEntries(m_model->invisibleRootItem(), tree.Roots, icons);
+    AddEntries(m_model->invisibleRootItem(), tree.Roots);
     twManager->setUpdatesEnabled(true);
 }
 

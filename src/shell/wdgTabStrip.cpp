@@ -1,18 +1,10 @@
 #include "shell/wdgTabStrip.h"
 
+#include "platform/uFileTypeIcons.h"
+
 #include <QItemSelectionModel>
-#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QStandardItemModel>
-
-QIcon FileTypeIcon(const QString& fileName)
-{
-    if (fileName.isEmpty())
-        return {};
-    // By name only: the icon is no reason to read the file.
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
-}
 
 TTabStrip::TTabStrip(QWidget* parent)
     : QTabBar(parent)

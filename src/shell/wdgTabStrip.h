@@ -15,9 +15,6 @@
 class QItemSelectionModel;
 class QStandardItemModel;
 
-// The icon of a file's type from the desktop's icon theme; none for an empty name.
-QIcon FileTypeIcon(const QString& fileName);
-
 class TTabStrip : public QTabBar
 {
     Q_OBJECT

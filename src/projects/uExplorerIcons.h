@@ -1,0 +1,13 @@
+#pragma once
+
+// The Explorer's pictures for its file model: by file name alone, as the tabs and the project
+// tree show them (see platform/uFileTypeIcons.h), so listing a folder reads no file.
+
+#include <QAbstractFileIconProvider>
+
+class TExplorerIcons : public QAbstractFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override;
+    QIcon icon(const QFileInfo& info) const override;
+};
