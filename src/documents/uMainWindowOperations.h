@@ -13,4 +13,7 @@ public:
     virtual void NewUntitledPage() = 0;
     virtual void BringToFront() = 0;
     virtual void ChangeDirectory(const QString& folder) = 0;
+    // Runs a script file named on a command line (an absolute path), as the script selector's
+    // Run does.
+    virtual void RunCommandLineScript(const QString& path) = 0;
 };

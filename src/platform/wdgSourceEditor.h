@@ -163,6 +163,11 @@ public:
     void ExpandAllFolds();
     // The last line (0-based) in the text area, partly shown or not.
     int LastShownLine() const;
+    // The word at a display column and row (both 1-based; rows count the wrapped parts of a line
+    // separately); empty off the text or between words.
+    QString WordAtDisplayCell(int column, int row) const;
+    // The word under the mouse pointer; empty when the pointer is off the text.
+    QString WordUnderMouse() const;
 
     // Byte positions for the window's own token marks.
     enum TMarkKind { mkTokenAlone, mkTokenPair };

@@ -2,6 +2,7 @@
 
 #include "platform/wdgSourceEditor.h"
 
+#include <QCursor>
 #include <Qsci/qsciscintillabase.h>
 #include <algorithm>
 
@@ -56,4 +57,43 @@ void TSourceEditor::AddMarkerMark(qint64 start, qint64 length)
 bool TSourceEditor::HasMarkerMark(qint64 position) const
 {
     return Send(SCI_INDICATORVALUEAT, cMarkerIndicator, position) != 0;
+}
+
+QString TSourceEditor::WordAtDisplayCell(int column, int row) const
+{
+    if (column < 1 || row < 1 || row > Send(SCI_VISIBLEFROMDOCLINE, Send(SCI_GETLINECOUNT)))
+        return {};
+    const long line = Send(SCI_DOCLINEFROMVISIBLE, row - 1);
+    // The display rows of a wrapped line start at the positions where its parts begin.
+    long start = Send(SCI_POSITIONFROMLINE, line);
+    const long end = Send(SCI_GETLINEENDPOSITION, line);
+    for (long part = row - 1 - Send(SCI_VISIBLEFROMDOCLINE, line); part > 0 && start < end;
+         --part) {
+        const long y = Send(SCI_POINTYFROMPOSITION, 0, start);
+        long next = start;
+        while (next < end && Send(SCI_POINTYFROMPOSITION, 0, next) == y)
+            next = Send(SCI_POSITIONAFTER, next);
+        start = next;
+    }
+    long position = start;
+    for (int step = 1; step < column && position < end; ++step)
+        position = Send(SCI_POSITIONAFTER, position);
+    if (position >= end)
+        return {};
+    const long from = Send(SCI_WORDSTARTPOSITION, position, 1);
+    const long to = Send(SCI_WORDENDPOSITION, position, 1);
+    if (to <= from)
+        return {};
+    QByteArray bytes(int(to - from), '\0');
+    for (long i = from; i < to; ++i)
+        bytes[int(i - from)] = char(Send(SCI_GETCHARAT, i));
+    return QString::fromUtf8(bytes);
+}
+
+QString TSourceEditor::WordUnderMouse() const
+{
+    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(point))
+        return {};
+    return wordAtPoint(point);
 }

@@ -1,8 +1,9 @@
 #include "shell/dlgMain.h"
-#include "base/uCommandNames.h"
 
+#include "base/uCommandNames.h"
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
+#include "console/pnlConsole.h"
 #include "documents/frmSource.h"
 #include "documents/uHistory.h"
 #include "documents/uPageSource.h"
@@ -68,6 +69,8 @@ void TMainDialog::CreateActions()
     CreateTextToolsActions();
     CreateFileInfoActions();
     CreatePrintingActions();
+    CreateConsoleActions();
+    CreateScriptActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -182,7 +185,10 @@ void TMainDialog::FormCreate()
     ApplyTrayOption();
     options.Search().Load();
     options.Console().Load();
+    options.Console().ApplyToConsole(*pnlConsole);
+    pnlConsole->SetAutoShow(options.Console().AutoShow());
     options.Scripts().Load();
+    RefreshSlotCommands();
     options.Print().Load();
     StartEditingAids();
 
@@ -243,6 +249,12 @@ void TMainDialog::showEvent(QShowEvent* event)
         RunStartupCommandLine(*m_startupCommandLine, *this, general.OpenLastFile(),
                               [] { return ReadLastOpenFiles(); });
         RunStartupPrinting(m_startupCommandLine->Action);
+        if (!m_startupCommandLine->ScriptFile.isEmpty())
+            QTimer::singleShot(0, this,
+                               [this, path = ResolveFileName(m_startupCommandLine->ScriptFile,
+                                                             QDir::currentPath())] {
+                                   RunCommandLineScript(path);
+                               });
     }
     TSearchOptions& search = GetApplicationOptions().Search();
     if (const QStringList history = TSearchOptions::HistoryLines(search.TextHistory());
@@ -308,6 +320,7 @@ void TMainDialog::SubWindowActivated(QMdiSubWindow* window)
                                                        QItemSelectionModel::Rows);
     UpdateTabStripVisibility();
     UpdateStatusBar();
+    ConsoleFollowActivePage();
 }
 
 void TMainDialog::TabChosen(int index)

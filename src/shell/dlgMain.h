@@ -11,6 +11,7 @@
 #include "documents/uMainWindowOperations.h"
 #include "documents/uPageCollector.h"
 #include "platform/uLockKeys.h"
+#include "scripting/uScriptOperations.h"
 #include "shell/uAssociation.h"
 #include "shell/uCommandLine.h"
 #include "shell/uHandOff.h"
@@ -41,6 +42,8 @@ class TActionList;
 class QLineEdit;
 class TMarkerHighlighter;
 class TCRC32Thread;
+class TConsolePanel;
+class TScriptHost;
 class TEditingAids;
 class TFormCustom;
 class TFormHex;
@@ -54,7 +57,10 @@ class TPrintCommands;
 class TTabStrip;
 class TWindowViews;
 
-class TMainDialog : public QMainWindow, public TMainWindowOperations, private TPageWindowFactory
+class TMainDialog : public QMainWindow,
+                    public TMainWindowOperations,
+                    public TScriptWindowOperations,
+                    private TPageWindowFactory
 {
     Q_OBJECT
 public:
@@ -135,6 +141,7 @@ public:
     void NewUntitledPage() override;
     void BringToFront() override;
     void ChangeDirectory(const QString& folder) override;
+    void RunCommandLineScript(const QString& path) override;
 
     // Where the NumLock and CapsLock panels read and toggle the locks; none leaves the panels
     // out. The window starts with the X server's where the program runs on one.
@@ -179,6 +186,8 @@ private:
     void CreateTextToolsActions();     // dlgMainTextTools.cpp (transformations, evaluator, ...)
     void CreateFileInfoActions();      // dlgMainTextTools.cpp (statistics, checksum watcher)
     void CreatePrintingActions();      // dlgMainPrinting.cpp (print, preview, export, RTF import)
+    void CreateConsoleActions();       // dlgMainConsole.cpp (the console panel)
+    void CreateScriptActions();        // dlgMainScripts.cpp (scripts, their slots and objects)
     void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -397,6 +406,58 @@ private:
     void RunStartupPrinting(TStartupAction action);
 
     TPrintCommands* m_print = nullptr; // a child
+
+    // ---- Scripts (dlgMainScripts.cpp) ----
+public:
+    TScriptHost& Scripts() const { return *m_scripts; }
+    // Runs the text with the script engine: JavaScript when isJScript, else refused with a
+    // message. False when it did not run to its end.
+    bool RunScript(const QString& text, bool isJScript);
+    // Runs a script of the scripts folders by name, as the selector's Run does.
+    bool RunNamedScript(const QString& name);
+    // Runs a script file given by path (--run-script): JavaScript when it ends in ".js".
+    bool RunScriptFile(const QString& path);
+    // Each slot command shows exactly when its slot names a script that exists.
+    void RefreshSlotCommands();
+    // The selector; after it closes, the slots are stored and refreshed, and a script chosen
+    // with Run runs.
+    void ShowScriptSelector();
+
+    bool RunCommandByName(const QString& name) override;
+    bool OpenDocument(const QString& fileName) override;
+    bool IsFullScreen() const override { return IsFullScreenMode(); }
+    std::optional<QString> InputText(const QString& caption, const QString& prompt,
+                                     const QString& preset) override;
+    int SelectItem(const QString& caption, const QString& description,
+                   const QStringList& items) override;
+    void SetCharset(int index) override { ChooseCharset(index); }
+    void GoToLineCentred(int line) override;
+    void ExpandTemplateAtCaret() override;
+    QString WordAtMouse() const override;
+    QString WordAtRowCol(int column, int row) const override;
+    void ConsoleExecute(const QString& command) override;
+    void SetConsoleVisible(bool visible) override;
+    QString ConsoleText() const override;
+    TPrintOperations* PrintOperations() override;
+
+private:
+    void RunSlot(int slot);
+    // Where the Escape key stops a running script: read from the X server, when the program
+    // runs on one.
+    void InstallScriptStopKey();
+
+    TScriptHost* m_scripts = nullptr; // a child
+
+    // ---- The console panel (dlgMainConsole.cpp) ----
+public:
+    TConsolePanel* ConsolePanel() const { return pnlConsole; }
+
+private:
+    // The active document's folder becomes the console's when it changed and no run is going
+    // on; a run going on is left alone and the next one starts there.
+    void ConsoleFollowActivePage();
+
+    TConsolePanel* pnlConsole = nullptr;
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -68,6 +68,8 @@ TPageEditor* TMainDialog::OpenFile(const QString& fileName)
     if (page)
         m_pages.RefreshViews(page);
     UpdateStatusBar();
+    // The page was activated before its file was read in: the console follows it now.
+    ConsoleFollowActivePage();
     Log(QStringLiteral("open\t%1\t%2\t%3").arg(path).arg(column).arg(line));
     return page;
 }

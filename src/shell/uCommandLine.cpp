@@ -93,6 +93,8 @@ TArgument ClassifyArgument(const QString& argument)
             result.Kind = TArgumentKind::akVersion;
         else if (argument == QLatin1String("--search-in-files"))
             result.Kind = TArgumentKind::akSearchInFiles;
+        else if (argument == QLatin1String("--run-script"))
+            result.Kind = TArgumentKind::akRunScript;
         else if (argument == QLatin1String("--print"))
             result.Kind = TArgumentKind::akPrint;
         else if (argument == QLatin1String("--print-preview"))
@@ -171,6 +173,14 @@ TCommandLine ParseCommandLine(const QStringList& arguments)
                 result.Error = QStringLiteral("--search-in-files needs a job file");
             }
             break;
+        case TArgumentKind::akRunScript:
+            // The script file is taken as it is, even when it begins with "--".
+            if (index + 1 < arguments.size() && !arguments[index + 1].isEmpty()) {
+                result.ScriptFile = arguments[++index];
+            } else if (result.Error.isEmpty()) {
+                result.Error = QStringLiteral("--run-script needs a script file");
+            }
+            break;
         case TArgumentKind::akEndOfSwitches:
             switches = false;
             break;
@@ -220,6 +230,8 @@ QString CommandLineHelpText()
         "                        without a window, print its result lines and totals\n"
         "                        (exit code 1 when a folder or file could not be\n"
         "                        searched or written, 2 when the job cannot run)\n"
+        "  --run-script FILE     run the script FILE once the files are open, in the\n"
+        "                        running Tessary or a new one (JavaScript, \".js\")\n"
         "  --                    every later argument is a file name\n"
         "  --help                show this text and exit\n"
         "  --version             show the version and exit\n");

@@ -29,6 +29,7 @@ enum class TArgumentKind {
     akHelp,          // "--help"
     akVersion,       // "--version"
     akSearchInFiles, // "--search-in-files": the next argument is a job file
+    akRunScript,     // "--run-script": the next argument is a script file
     akEndOfSwitches, // "--": every later argument is a file name
     akWrongSwitch,   // any other argument beginning with "--"
 };
@@ -63,6 +64,9 @@ struct TCommandLine {
     // "--search-in-files JOBFILE": run the job without a window; no file may be named besides.
     bool SearchInFiles = false;
     QString SearchJobFile;
+    // "--run-script FILE": the script runs once the files are open, as if chosen in the
+    // selector; empty for none.
+    QString ScriptFile;
     QString Error; // the first wrong switch as a one-line message; empty when there is none
 };
 

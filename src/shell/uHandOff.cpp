@@ -136,8 +136,14 @@ void THandOffReceiver::Collect(const QStringList& arguments)
     if (m_pending.isEmpty())
         m_pending.append(TOpenRequest{});
     const TCommandLine commandLine = ParseCommandLine(arguments);
+    if (!commandLine.ScriptFile.isEmpty())
+        m_scripts.append(ResolveFileName(commandLine.ScriptFile, folder));
     if (commandLine.Files.isEmpty()) {
-        m_pending.append(TOpenRequest{});
+        // A script alone brings the window up and runs: no new page for it.
+        if (commandLine.ScriptFile.isEmpty())
+            m_pending.append(TOpenRequest{});
+        else
+            m_window.BringToFront();
         return;
     }
     for (TOpenRequest request : commandLine.Files) {
@@ -167,6 +173,8 @@ void THandOffReceiver::Act()
             }
         }
     }
+    while (!m_scripts.isEmpty())
+        m_window.RunCommandLineScript(m_scripts.takeFirst());
 }
 
 bool OnlyOneCheck(TInstanceEndpoint& endpoint, const QString& programPath,

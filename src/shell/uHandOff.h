@@ -65,6 +65,7 @@ private:
     TMainWindowOperations& m_window;
     std::function<void()> m_drain;
     QList<TOpenRequest> m_pending;
+    QStringList m_scripts; // "--run-script" files, run after the pending files are open
     int m_depth = 0;
     // The folder record of the hand-off whose argument block comes next; used up by that block.
     QString m_folder;

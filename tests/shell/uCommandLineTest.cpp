@@ -200,6 +200,19 @@ TEST(CommandLineTest, SearchInFilesTakesTheNextArgumentAsItsJobFile)
     EXPECT_TRUE(CommandLineHelpText().contains(QStringLiteral("--search-in-files JOBFILE")));
 }
 
+TEST(CommandLineTest, RunScriptTakesTheNextArgumentAsItsScript)
+{
+    const TCommandLine line = ParseCommandLine(
+        {QStringLiteral("--run-script"), QStringLiteral("--s.js"), QStringLiteral("a.txt")});
+    EXPECT_EQ(line.ScriptFile, QStringLiteral("--s.js"));
+    ASSERT_EQ(line.Files.size(), 1);
+    EXPECT_EQ(line.Files[0].FileName, QStringLiteral("a.txt"));
+    EXPECT_TRUE(line.Error.isEmpty());
+    EXPECT_EQ(ParseCommandLine({QStringLiteral("--run-script")}).Error,
+              QStringLiteral("--run-script needs a script file"));
+    EXPECT_TRUE(CommandLineHelpText().contains(QStringLiteral("--run-script FILE")));
+}
+
 TEST(CommandLineTest, UninstallNeedsExactlyThatOneArgument)
 {
     EXPECT_TRUE(IsUninstallCommandLine({QStringLiteral("/uninstallbrennsholt")}));
@@ -227,6 +240,10 @@ public:
     void ChangeDirectory(const QString& folder) override
     {
         Calls << QStringLiteral("cd ") + folder;
+    }
+    void RunCommandLineScript(const QString& path) override
+    {
+        Calls << QStringLiteral("script ") + QFileInfo(path).fileName();
     }
 };
 

@@ -112,6 +112,10 @@ public:
     {
         Calls << QStringLiteral("cd ") + folder;
     }
+    void RunCommandLineScript(const QString& path) override
+    {
+        Calls << QStringLiteral("script ") + path;
+    }
 };
 
 class HandOffReceiverTest : public TIsolatedTest
@@ -265,3 +269,21 @@ TEST_F(HandOffReceiverTest, MalformedAndForeignRecordsAreIgnored)
 }
 
 } // namespace
+
+TEST_F(HandOffReceiverTest, AScriptRunsAfterTheFilesOfItsHandOff)
+{
+    Send(FolderA,
+         {QStringLiteral("--run-script"), QStringLiteral("s.js"), QStringLiteral("a.txt")});
+    EXPECT_EQ(Window.Calls, (QStringList{QStringLiteral("cd ") + FolderA, QStringLiteral("reply"),
+                                         QStringLiteral("front"),
+                                         QStringLiteral("open %1/a.txt -1 -1").arg(FolderA),
+                                         QStringLiteral("script %1/s.js").arg(FolderA)}));
+    ExpectIdle();
+
+    // A script alone opens no untitled page.
+    Window.Calls.clear();
+    Send(FolderB, {QStringLiteral("--run-script"), QStringLiteral("/abs/t.js")});
+    EXPECT_EQ(Window.Calls,
+              (QStringList{QStringLiteral("cd ") + FolderB, QStringLiteral("front"),
+                           QStringLiteral("reply"), QStringLiteral("script /abs/t.js")}));
+}
