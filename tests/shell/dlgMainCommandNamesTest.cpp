@@ -16,11 +16,12 @@
 namespace
 {
 
-// Window parts the language assignments name that later work builds: the console and web
-// validator panels, the toolbar customizer's item and the labels of the status bar's popup menus.
+// Window parts the language assignments name that later work builds: the console panel, the
+// toolbar customizer's item and the labels of the status bar's popup menus.
 const QSet<QString> cPlannedParts = {
-    QStringLiteral("winConsole"),       QStringLiteral("winMessages"),
-    QStringLiteral("mnuToolbarCustom"), QStringLiteral("popLineBrLabel"),
+    QStringLiteral("winConsole"),
+    QStringLiteral("mnuToolbarCustom"),
+    QStringLiteral("popLineBrLabel"),
     QStringLiteral("popCharLabel"),
 };
 
