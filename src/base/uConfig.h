@@ -41,3 +41,13 @@ inline constexpr char cUninstallSwitch[] = "/uninstallbrennsholt";
 // The uninstall-feedback page of the product web site; the version number is appended.
 inline constexpr char cUninstallFeedbackUrl[] =
     "https://www.brennsholt.example/uninstall.php?product=tessary&ver=";
+
+// The maker's addresses, opened by the Help menu and the About box. The product web site also
+// answers the update check; a stored root value "ProductSite" (a mirror, or a test server)
+// takes its place.
+inline constexpr char cCompanyWebSite[] = "https://www.brennsholt.example";
+inline constexpr char cProductWebSite[] = "https://tessary.brennsholt.example";
+inline constexpr char cForumWebSite[] = "https://forum.brennsholt.example";
+inline constexpr char cSupportMail[] = "support@brennsholt.example";
+inline constexpr char cProductSiteValue[] = "ProductSite";
+inline constexpr char cTipsFile[] = "tessary.tips";

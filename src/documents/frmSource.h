@@ -115,6 +115,9 @@ public:
     void UpdateBracketHighlight();
     // The ruler's visibility from the editor options, its columns from the editor's view.
     void UpdateRuler();
+    // Brings the fold levels an edit left pending up to date to the end of the text (the fold-scan
+    // worker's job); nothing while folding is off or the scheme has no fold rules.
+    void RescanFoldRegions();
 
 signals:
     // F8 without modifiers came up in the editor: the scheme menu is wanted at the screen's

@@ -53,6 +53,18 @@ void TFormSource::RescanFolds()
     m_foldTimer->start(0);
 }
 
+// The levels an edit left for idle time are brought up to date over the rest of the text; a big
+// document goes on in slices, so the job never holds up typing.
+void TFormSource::RescanFoldRegions()
+{
+    if (!FoldingActive() || m_foldScanned >= 0 || m_foldScanner->PendingLine() < 0)
+        return;
+    if (m_editor->Utf8Length() <= m_foldSliceBytes)
+        FinishFoldLevels();
+    else
+        m_foldTimer->start(0);
+}
+
 bool TFormSource::FoldScanPending() const
 {
     return m_foldScanned >= 0 || m_foldScanner->PendingLine() >= 0;

@@ -11,7 +11,7 @@ namespace
 inline constexpr char cNotUsedValue[] = "notUsedHL";
 
 // The number of items of each version selector, in TGeneralOptions::TWebVersion order.
-constexpr int cWebVersionItems[] = {2, 2, 6, 3}; // CSS, PHP, HTML, WML
+constexpr int cWebVersionItems[] = {3, 2, 7, 3}; // CSS, PHP, HTML, WML
 
 bool Reaches(TGeneralOptions::TWebVersion which, TWebHighlighter highlighter)
 {

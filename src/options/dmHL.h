@@ -70,8 +70,8 @@ enum TWebHighlighter { whHTML, whCSS, whPHP, whWML };
 
 // The version indices a web highlighter has been told (indices as the general group keeps them).
 struct TWebVersions {
-    int Html = 2;
-    int Css = 1;
+    int Html = 6;
+    int Css = 2;
     int Php = 1;
     int Wml = 2;
 

@@ -34,9 +34,9 @@ TOptionTable TGeneralOptions::Table()
         BoolOption(QStringLiteral("WebValidator"), m_webValidator, true),
         // On a UTF-8 system a byte order mark breaks "#!" lines and many tools: none by default.
         BoolOption(QStringLiteral("UTF8BOM"), m_utf8Bom, LocaleIsUTF8()),
-        IntegerOption(QStringLiteral("IdxValidatorCSS"), m_idxValidatorCSS, 1).Range(0, 1),
+        IntegerOption(QStringLiteral("IdxValidatorCSS"), m_idxValidatorCSS, 2).Range(0, 2),
         IntegerOption(QStringLiteral("IdxValidatorPHP"), m_idxValidatorPHP, 1).Range(0, 1),
-        IntegerOption(QStringLiteral("IdxValidatorHTML"), m_idxValidatorHTML, 2).Range(0, 5),
+        IntegerOption(QStringLiteral("IdxValidatorHTML"), m_idxValidatorHTML, 6).Range(0, 6),
         IntegerOption(QStringLiteral("IdxValidatorWML"), m_idxValidatorWML, 2).Range(0, 2),
     };
 }
@@ -44,9 +44,11 @@ TOptionTable TGeneralOptions::Table()
 void TGeneralOptions::Load()
 {
     TCustomOptions::Load();
-    // Reset before the key is opened, so that a missing root key still gives these.
-    m_idxValidatorCSS = 1;
-    m_idxValidatorHTML = 2;
+    // Reset before the key is opened, so that a missing root key still gives these. HTML 5 and
+    // CSS 3 come after the older versions, so a stored choice keeps its meaning, and are what a
+    // new installation checks pages against.
+    m_idxValidatorCSS = 2;
+    m_idxValidatorHTML = 6;
     m_idxValidatorPHP = 1;
     m_idxValidatorWML = 2;
     LoadTable(SettingsRoot(), Table());

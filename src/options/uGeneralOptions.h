@@ -62,10 +62,13 @@ public:
     bool UTF8BOM() const { return m_utf8Bom; }
     void SetUTF8BOM(bool value) { m_utf8Bom = value; }
 
-    int IdxValidatorCSS() const { return m_idxValidatorCSS; }   // 0 "Css 1", 1 "Css 2.1"
-    int IdxValidatorPHP() const { return m_idxValidatorPHP; }   // 0 "PHP 4.4.5", 1 "PHP 5.2.1"
-    int IdxValidatorHTML() const { return m_idxValidatorHTML; } // 0..5, Html 4.01 to XHtml 1.0
-    int IdxValidatorWML() const { return m_idxValidatorWML; }   // 0 "Wml 1.1" .. 2 "Wml 1.3"
+    int IdxValidatorCSS() const { return m_idxValidatorCSS; } // 0 "Css 1", 1 "Css 2.1", 2 "Css 3"
+    int IdxValidatorPHP() const { return m_idxValidatorPHP; } // 0 "PHP 4.4.5", 1 "PHP 5.2.1"
+    int IdxValidatorHTML() const
+    {
+        return m_idxValidatorHTML;
+    } // 0..5, Html 4.01 to XHtml 1.0; 6 Html 5
+    int IdxValidatorWML() const { return m_idxValidatorWML; } // 0 "Wml 1.1" .. 2 "Wml 1.3"
     void SetIdxValidatorCSS(int index) { SetWebVersion(wvCSS, index); }
     void SetIdxValidatorPHP(int index) { SetWebVersion(wvPHP, index); }
     void SetIdxValidatorHTML(int index) { SetWebVersion(wvHTML, index); }

@@ -13,6 +13,14 @@ constexpr char cTransitionalOnly[] =
     "prompt scrolling start target text topmargin vlink vspace frameborder";
 // Only the Frameset DTD has these.
 constexpr char cFramesetOnly[] = "frame frameset noframes noresize";
+// HTML 5's elements and attributes beyond those of HTML 4.01.
+constexpr char cHtml5Elements[] =
+    "article aside audio bdi canvas data datalist details dialog embed figcaption figure footer "
+    "header hgroup main mark meter nav output picture progress rp rt ruby search section slot "
+    "source summary template time track video wbr svg math async autocomplete autofocus autoplay "
+    "contenteditable controls crossorigin download draggable formaction hidden list loop max min "
+    "minlength muted novalidate pattern placeholder poster preload required reversed role "
+    "sandbox sizes spellcheck srcset srcdoc step translate wrap";
 constexpr char cPhp5Words[] = "abstract catch clone const final implements instanceof interface "
                               "private protected public self throw try __class__ __function__ "
                               "__method__ php_eol";
@@ -53,7 +61,7 @@ void ResendKeywords(QsciLexer* lexer, std::initializer_list<int> sets)
 THtmlLexer::THtmlLexer(QObject* parent)
     : QsciLexerHTML(parent)
 {
-    SetVersions(2, 1);
+    SetVersions(6, 1);
 }
 
 const char* THtmlLexer::keywords(int set) const
@@ -72,16 +80,20 @@ void THtmlLexer::SetVersions(int html, int php)
     m_html = html;
     m_php = php;
     QSet<QByteArray> drop;
-    const int variant = html % 3; // 0 Strict, 1 Transitional, 2 Frameset
+    // 0 Strict, 1 Transitional, 2 Frameset; HTML 5 (6) has no presentational or frame elements.
+    const bool html5 = html == 6;
+    const int variant = html5 ? 0 : html % 3;
     if (variant == 0)
         drop += Words(cTransitionalOnly);
     if (variant != 2)
         drop += Words(cFramesetOnly);
     m_elements = WithoutWords(QsciLexerHTML::keywords(1), drop);
+    if (html5)
+        m_elements += ' ' + QByteArray(cHtml5Elements);
     m_phpWords = QByteArray(QsciLexerHTML::keywords(5));
     if (php >= 1)
         m_phpWords += ' ' + QByteArray(cPhp5Words);
-    setCaseSensitiveTags(html >= 3);
+    setCaseSensitiveTags(html >= 3 && !html5); // XHTML is case-sensitive
     ResendKeywords(this, {1, 5});
 }
 

@@ -71,6 +71,9 @@ void TMainDialog::CreateActions()
     CreatePrintingActions();
     CreateConsoleActions();
     CreateScriptActions();
+    CreateHelpActions();
+    CreateWebToolsActions();
+    CreateVersionControlActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -88,6 +91,7 @@ void TMainDialog::UpdateActions()
 TMainDialog::~TMainDialog()
 {
     SaveToolbarLayout();
+    StopWebToolsWorkers();
     m_destroying = true;
     if (m_endpoint)
         m_endpoint->SetHandler({});
@@ -285,7 +289,18 @@ void TMainDialog::InstallWindow(TFormCustom* form)
     form->SetClosingHandler([this](TFormCustom& closing) {
         m_pages.PageClosing(closing.EditorPage());
         UpdateStatusBar();
+        WakeWorkers();
     });
+    if (auto* text = qobject_cast<TFormSource*>(form)) {
+        TSourceEditor* editor = &text->Editor();
+        connect(editor, &TSourceEditor::TextEdited, this, [this] { WakeWorkers(); });
+        connect(editor, &TSourceEditor::DocumentReplaced, this, [this] { WakeWorkers(); });
+        connect(editor, &TSourceEditor::HighlighterChanged, this, [this] { WakeWorkers(); });
+        connect(editor, &TSourceEditor::FoldingSwitched, this, [this](bool on) {
+            if (on)
+                WakeWorkers();
+        });
+    }
     connect(form, &TFormCustom::StatusNoteChanged, this, &TMainDialog::UpdateStatusBar);
     connect(form, &TFormCustom::StatusChanged, this, [this, form] {
         if (form->EditorPage() && form->EditorPage() == m_pages.ActivePage())
@@ -321,6 +336,7 @@ void TMainDialog::SubWindowActivated(QMdiSubWindow* window)
     UpdateTabStripVisibility();
     UpdateStatusBar();
     ConsoleFollowActivePage();
+    WakeWorkers();
 }
 
 void TMainDialog::TabChosen(int index)

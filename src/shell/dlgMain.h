@@ -17,6 +17,7 @@
 #include "shell/uHandOff.h"
 #include "shell/uStatusPanels.h"
 #include "texttools/uTextTransform.h"
+#include "webtools/uVersionControl.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -51,6 +52,9 @@ class TFormSource;
 class THexCommands;
 class TInstanceEndpoint;
 class TPanelExplorer;
+class TPanelMessages;
+class TScanKeywordThread;
+class TValidatorThread;
 class TPanelProject;
 class TPanelWindow;
 class TPrintCommands;
@@ -179,16 +183,19 @@ private:
     void CreateEditActions();   // dlgMainEdit.cpp
     void CreateViewActions();   // dlgMainView.cpp (view and window commands, run-time menus)
     void CreateSearchActions(); // dlgMainSearch.cpp (find and replace in the active document)
-    void CreateSearchInFilesActions(); // dlgMainSearchInFiles.cpp (and the results panel)
-    void CreateHexActions();           // dlgMainHex.cpp (hex pages: commands and menus)
-    void CreateProjectActions();       // dlgMainProjects.cpp (projects and the side panels)
-    void CreateEditingAidsActions();   // dlgMainEditingAids.cpp (templates, completion, spelling)
-    void CreateTextToolsActions();     // dlgMainTextTools.cpp (transformations, evaluator, ...)
-    void CreateFileInfoActions();      // dlgMainTextTools.cpp (statistics, checksum watcher)
-    void CreatePrintingActions();      // dlgMainPrinting.cpp (print, preview, export, RTF import)
-    void CreateConsoleActions();       // dlgMainConsole.cpp (the console panel)
-    void CreateScriptActions();        // dlgMainScripts.cpp (scripts, their slots and objects)
-    void CreateMenus();                // dlgMainMenus.cpp (menu bar, toolbars, their layout)
+    void CreateSearchInFilesActions();  // dlgMainSearchInFiles.cpp (and the results panel)
+    void CreateHexActions();            // dlgMainHex.cpp (hex pages: commands and menus)
+    void CreateProjectActions();        // dlgMainProjects.cpp (projects and the side panels)
+    void CreateEditingAidsActions();    // dlgMainEditingAids.cpp (templates, completion, spelling)
+    void CreateTextToolsActions();      // dlgMainTextTools.cpp (transformations, evaluator, ...)
+    void CreateFileInfoActions();       // dlgMainTextTools.cpp (statistics, checksum watcher)
+    void CreatePrintingActions();       // dlgMainPrinting.cpp (print, preview, export, RTF import)
+    void CreateHelpActions();           // dlgMainHelp.cpp (help pages, mails, tips, version check)
+    void CreateWebToolsActions();       // dlgMainWebTools.cpp (web validator, fold-scan worker)
+    void CreateVersionControlActions(); // dlgMainVersionControl.cpp (the SVN menu)
+    void CreateConsoleActions();        // dlgMainConsole.cpp (the console panel)
+    void CreateScriptActions();         // dlgMainScripts.cpp (scripts, their slots and objects)
+    void CreateMenus();                 // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
     void NewDocumentOrCopy();
@@ -458,6 +465,59 @@ private:
     void ConsoleFollowActivePage();
 
     TConsolePanel* pnlConsole = nullptr;
+    // ---- Web validator and fold-scan worker (dlgMainWebTools.cpp) ----
+public:
+    TPanelMessages* MessagesPanel() const { return pnlMessages; }
+    TValidatorThread& ValidatorThread() const { return *m_validator; }
+    TScanKeywordThread& FoldScanThread() const { return *m_foldScanner; }
+    // Asks the fold-scan worker for a run when the active text window folds, and the validator
+    // when "WebValidator" is on: after every text change, page activation and window closing.
+    void WakeWorkers();
+    // The validator's job: the Web Validator panel's rows for the active page.
+    void ValidateActivePage();
+
+private:
+    void StopWebToolsWorkers();
+
+    TPanelMessages* pnlMessages = nullptr;       // a child
+    TValidatorThread* m_validator = nullptr;     // a child
+    TScanKeywordThread* m_foldScanner = nullptr; // a child
+
+    // ---- Version control (dlgMainVersionControl.cpp) ----
+public:
+    // Asks for a commit message about a file; empty: cancelled.
+    using TCommitMessageChooser = std::function<QString(const QString& fileName)>;
+    // Replaces the commit message dialog (tests).
+    void SetCommitMessageChooser(TCommitMessageChooser chooser)
+    {
+        m_chooseCommitMessage = std::move(chooser);
+    }
+    TVcsRunner& VcsRunner() const { return *m_vcsRunner; }
+    // The page the last command's output went to; nullptr when none or closed.
+    TPageSource* VcsResultPage() const;
+
+private:
+    // The client bound for the active page: its working copy's, else one that is installed.
+    TVcsKind ActiveVcsKind() const;
+    void RunVersionControl(TVcsCommand command, bool savesFirst, bool needsFile);
+    void VersionControlFinished(bool ok, const QString& output);
+
+    TVcsRunner* m_vcsRunner = nullptr; // a child
+    TCommitMessageChooser m_chooseCommitMessage;
+    TVcsCommand m_vcsCommand = TVcsCommand::vcAbout;
+    QString m_vcsFile;
+    QString m_vcsTitle;
+    TPageSource* m_vcsResult = nullptr;
+    mutable QString m_vcsKindFile; // the file ActiveVcsKind last looked at
+    mutable TVcsKind m_vcsKind = TVcsKind::vkNone;
+    mutable bool m_vcsKindKnown = false;
+    mutable bool m_vcsClientsKnown = false;
+    mutable bool m_vcsGitInstalled = false;
+    mutable bool m_vcsSvnInstalled = false;
+
+    // ---- Help (dlgMainHelp.cpp) ----
+    // Opens an address with the desktop (or the tests' opener); a failure is reported.
+    bool OpenHelpUrl(const QUrl& url);
 
     // ---- Menus, toolbars, layouts, tab strip menu (dlgMainMenus.cpp) ----
 

@@ -246,10 +246,19 @@ constexpr TMenuItem cMenuBar[] = {
     Sub("mnuHelp", cHelp),
 };
 
+constexpr TMenuItem cTabStripVersionControl[] = {
+    A(cmd::actSVNDiff),       A(cmd::actSVNShowLog), A(cmd::actSVNRepoBrowser),
+    A(cmd::actSVNCheckModif), A(cmd::actSVNGraph),   cSep,
+    A(cmd::actSVNRevert),
+};
 constexpr TMenuItem cTabStripMenu[] = {
     A(cmd::actFileSave),
     A(cmd::actFileClose),
     A(cmd::actFileCloseAllButThis),
+    cSep,
+    A(cmd::actSVNCommit),
+    A(cmd::actSVNUpdate),
+    Sub("subMenuTabSVN", cTabStripVersionControl, -1, "&SVN"),
     cSep,
     A(cmd::actProjectAddThis),
     A(cmd::actCopyFullPath),

@@ -76,9 +76,9 @@ std::vector<TValueRow> AllValues()
         ROW("", "DefaultFolder", General, DefaultFolder, QString, "", "/home/u/src"),
         ROW("", "WebValidator", General, WebValidator, bool, true, false),
         ROW("", "UTF8BOM", General, UTF8BOM, bool, false, true),
-        ROW("", "IdxValidatorCSS", General, IdxValidatorCSS, qint32, 1, 0),
+        ROW("", "IdxValidatorCSS", General, IdxValidatorCSS, qint32, 2, 0),
         ROW("", "IdxValidatorPHP", General, IdxValidatorPHP, qint32, 1, 0),
-        ROW("", "IdxValidatorHTML", General, IdxValidatorHTML, qint32, 2, 5),
+        ROW("", "IdxValidatorHTML", General, IdxValidatorHTML, qint32, 6, 5),
         ROW("", "IdxValidatorWML", General, IdxValidatorWML, qint32, 2, 0),
 
         ROW("Editor\\", "CodeFolding", Editor, CodeFolding, bool, false, true),
@@ -320,7 +320,7 @@ TEST_F(OptionGroupsTest, WrongTypeOrOutOfRangeKeepsTheInMemoryValue)
     const TRangeCase outOfRange[] = {
         {"Editor\\", "CaretStyle", 4},  {"Editor\\", "TabStop", 0},
         {"Editor\\", "RightEghte", -1}, {"Gutter\\", "BorderStyle", 3},
-        {"Print\\", "UnitSystem", 4},   {"", "IdxValidatorHTML", 6},
+        {"Print\\", "UnitSystem", 4},   {"", "IdxValidatorHTML", 7},
         {"", "IdxValidatorCSS", -1},
     };
     for (const TRangeCase& c : outOfRange)
@@ -332,8 +332,8 @@ TEST_F(OptionGroupsTest, WrongTypeOrOutOfRangeKeepsTheInMemoryValue)
     EXPECT_EQ(o.Editor().RightEdge(), 120);
     EXPECT_EQ(o.Gutter().BorderStyle(), 2);
     EXPECT_EQ(o.Print().UnitSystem(), 2);
-    EXPECT_EQ(o.General().IdxValidatorHTML(), 2) << "reset at Load, then the stored 6 refused";
-    EXPECT_EQ(o.General().IdxValidatorCSS(), 1);
+    EXPECT_EQ(o.General().IdxValidatorHTML(), 6) << "reset at Load, then the stored 7 refused";
+    EXPECT_EQ(o.General().IdxValidatorCSS(), 2);
 }
 
 TEST_F(OptionGroupsTest, StoredAutomaticActiveLineIsLikeAMissingOne)
@@ -419,12 +419,12 @@ TEST_F(OptionGroupsTest, WebVersionIndicesResetAtEveryLoad)
     told.clear();
 
     general.Load(); // no root key at all
-    EXPECT_EQ(general.IdxValidatorCSS(), 1);
-    EXPECT_EQ(general.IdxValidatorHTML(), 2);
+    EXPECT_EQ(general.IdxValidatorCSS(), 2);
+    EXPECT_EQ(general.IdxValidatorHTML(), 6);
     EXPECT_EQ(general.IdxValidatorPHP(), 1);
     EXPECT_EQ(general.IdxValidatorWML(), 2);
-    EXPECT_EQ(told, (QList<QPair<int, int>>{{TGeneralOptions::wvCSS, 1},
-                                            {TGeneralOptions::wvHTML, 2},
+    EXPECT_EQ(told, (QList<QPair<int, int>>{{TGeneralOptions::wvCSS, 2},
+                                            {TGeneralOptions::wvHTML, 6},
                                             {TGeneralOptions::wvPHP, 1},
                                             {TGeneralOptions::wvWML, 2}}));
 
@@ -434,7 +434,7 @@ TEST_F(OptionGroupsTest, WebVersionIndicesResetAtEveryLoad)
     });
     general.SetIdxValidatorCSS(0);
     general.Load(); // the key exists, CSS is not stored
-    EXPECT_EQ(general.IdxValidatorCSS(), 1);
+    EXPECT_EQ(general.IdxValidatorCSS(), 2);
     EXPECT_EQ(general.IdxValidatorHTML(), 3);
 }
 

@@ -347,10 +347,10 @@ TEST_F(HighlightersTest, WebVersionsReachTheHighlightersThatHonourThem)
     EXPECT_EQ(holder.Versions(whHTML), (TWebVersions{4, 0, 0, 2}));
     EXPECT_EQ(holder.Versions(whCSS), (TWebVersions{4, 0, 0, 2}));
     EXPECT_EQ(holder.Versions(whPHP), (TWebVersions{4, 0, 0, 2}));
-    EXPECT_EQ(holder.Versions(whWML), (TWebVersions{2, 1, 0, 0}));
+    EXPECT_EQ(holder.Versions(whWML), (TWebVersions{6, 2, 0, 0}));
 
     told.clear();
-    holder.SetVersion(TGeneralOptions::wvHTML, 6);
+    holder.SetVersion(TGeneralOptions::wvHTML, 7);
     holder.SetVersion(TGeneralOptions::wvWML, -1);
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(holder.Versions(whHTML).Html, 4);
@@ -379,7 +379,7 @@ TEST_F(HighlightersTest, GeneralGroupPassesVersionsToTheProcessCatalogue)
         registry.CloseKey();
     }
     general.Load();
-    EXPECT_EQ(versions.Versions(whHTML), (TWebVersions{2, 1, 0, 2}));
-    EXPECT_EQ(versions.Versions(whWML), (TWebVersions{2, 1, 0, 2}));
+    EXPECT_EQ(versions.Versions(whHTML), (TWebVersions{6, 2, 0, 2}));
+    EXPECT_EQ(versions.Versions(whWML), (TWebVersions{6, 2, 0, 2}));
 }
 } // namespace

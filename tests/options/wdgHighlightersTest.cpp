@@ -553,10 +553,14 @@ TEST_F(EditorHighlightersTest, WebVersionsChangeWhatTheWebLexersKnow)
 
     const QByteArray page("<center>x</center><frameset></frameset><P>y</P>\n");
     QsciScintilla* htmlEditor = Show(html, page);
-    // The default is HTML 4.01 Frameset.
+    // The default is HTML 5: no presentational or frame elements, and letter case is free.
+    EXPECT_EQ(WebStyleAt(htmlEditor, page, "center>"), QStringLiteral("Unknown tag"));
+    EXPECT_EQ(WebStyleAt(htmlEditor, page, "frameset>"), QStringLiteral("Unknown tag"));
+    EXPECT_EQ(WebStyleAt(htmlEditor, page, "P>"), QStringLiteral("Tag"));
+
+    versions.SetVersion(TGeneralOptions::wvHTML, 2); // HTML 4.01 Frameset
     EXPECT_EQ(WebStyleAt(htmlEditor, page, "center>"), QStringLiteral("Tag"));
     EXPECT_EQ(WebStyleAt(htmlEditor, page, "frameset>"), QStringLiteral("Tag"));
-    EXPECT_EQ(WebStyleAt(htmlEditor, page, "P>"), QStringLiteral("Tag"));
 
     versions.SetVersion(TGeneralOptions::wvHTML, 1); // HTML 4.01 Transitional
     EXPECT_EQ(WebStyleAt(htmlEditor, page, "center>"), QStringLiteral("Tag"));

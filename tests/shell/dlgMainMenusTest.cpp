@@ -484,6 +484,10 @@ TEST_F(MainMenusTest, TheTabMenuActsOnTheClickedTabAndOpensARelatedFile)
     for (QAction* action : ShownItems(menu)) {
         if (action->isSeparator())
             continue;
+        if (const auto* submenu = action->menu<QMenu*>()) {
+            names.append(submenu->objectName());
+            continue;
+        }
         if (action->objectName().isEmpty()) {
             related.append(action->data().toString());
             if (action->data().toString() == ah)
@@ -493,10 +497,11 @@ TEST_F(MainMenusTest, TheTabMenuActsOnTheClickedTabAndOpensARelatedFile)
         }
     }
     EXPECT_EQ(related, (QStringList{ac, ah}));
-    EXPECT_EQ(names,
-              Expected(window, {"actFileSave", "actFileClose", "actFileCloseAllButThis",
-                                "actProjectAddThis", "actCopyFullPath", "actOpenContainFolder",
-                                "actViewAsHexText", "actTabToTop", "actTabToBottom"}));
+    EXPECT_EQ(names, Expected(window, {"actFileSave", "actFileClose", "actFileCloseAllButThis",
+                                       "actSVNCommit", "actSVNUpdate",
+                                       "subMenuTabSVN:actSVNDiff,actSVNRevert", "actProjectAddThis",
+                                       "actCopyFullPath", "actOpenContainFolder",
+                                       "actViewAsHexText", "actTabToTop", "actTabToBottom"}));
     ExpectTidy(menu, QStringLiteral("tab menu"));
     EXPECT_TRUE(window.Action(u"actTabToTop")->isChecked()) << "brought up to date as it opened";
 
