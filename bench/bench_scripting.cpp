@@ -1,7 +1,9 @@
-// A script that calls the object model many times: N calls of Editor.InsertText("x") (and of
+// A script that calls the object model many times: N calls of Editor.InsertText("word\n") (and of
 // Editor.CaretX(), a call that only reads), against the same N edits made in C++ through the
 // page, on the real editor control (Qt's offscreen platform unless a display is given). Prints
-// the seconds of each, the ratio, and the cost of one scripted call.
+// the seconds of each, the ratio, and the cost of one scripted call. Each call adds a line: the
+// editor control lays out the caret's whole line on every insertion, so N insertions into one
+// line cost N squared whoever makes them.
 //
 //   bench_scripting [CALLS]   (default 100000)
 
@@ -68,9 +70,10 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     timer.start();
     host.RunScript(
-        QStringLiteral("for (var i = 0; i < %1; i++) Editor.InsertText('x');").arg(calls), true);
+        QStringLiteral("for (var i = 0; i < %1; i++) Editor.InsertText('word\\n');").arg(calls),
+        true);
     const double script = Seconds(timer);
-    const bool same = scripted->GetText().size() == calls;
+    const bool same = scripted->GetText().size() == qsizetype(calls) * 5;
 
     timer.restart();
     host.RunScript(
@@ -81,7 +84,7 @@ int main(int argc, char** argv)
     TPageSource* native = pages.NewUntitledPage();
     timer.restart();
     for (int i = 0; i < calls; ++i)
-        native->InsertText(QStringLiteral("x"));
+        native->InsertText(QStringLiteral("word\n"));
     const double cpp = Seconds(timer);
 
     std::printf("%d calls of Editor.InsertText: script %.3f s, C++ %.3f s, ratio %.2f, "

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolBar>
@@ -129,7 +130,12 @@ void TConsolePanel::Stop()
     const bool wasRunning = m_runner.IsRunning();
     m_runner.Stop();
     FlushPending();
-    memConsole->appendPlainText(QString::fromLatin1(cConsoleBreak));
+    // On a line of its own, right below the last output.
+    QTextCursor cursor(memConsole->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText((cursor.block().text().isEmpty() ? QString() : QStringLiteral("\n")) +
+                      QString::fromLatin1(cConsoleBreak) + u'\n');
+    memConsole->verticalScrollBar()->setValue(memConsole->verticalScrollBar()->maximum());
     cbCommand->setEnabled(true);
     if (m_run)
         m_run->setEnabled(true);

@@ -24,11 +24,9 @@ void TMainDialog::CreateConsoleActions()
             pnlConsole->Run(pnlConsole->CommandBox()->currentText());
         },
         [this](QAction& action) { action.setEnabled(!pnlConsole->IsRunning()); });
-    run->setIcon(QIcon::fromTheme(QStringLiteral("media-playback-start")));
     QAction* stop = actions.Add(
         cmd::actFormatStopConsole, QStringLiteral("Stop"), {}, [this] { pnlConsole->Stop(); },
         [this](QAction& action) { action.setEnabled(pnlConsole->IsRunning()); });
-    stop->setIcon(QIcon::fromTheme(QStringLiteral("process-stop")));
     stop->setEnabled(false);
 
     pnlConsole = new TConsolePanel(run, stop, this);

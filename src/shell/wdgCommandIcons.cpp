@@ -97,6 +97,21 @@ constexpr TCommandIcon cCommandIcons[] = {
     {cmd::actHTMLCheckBox, {"checkbox"}},
     {cmd::actHTMLRadionButton, {"radio"}},
     {cmd::actHTMLImageButton, {"image-x-generic"}},
+    {cmd::ActComm_F1, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F2, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F3, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F4, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F5, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F6, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F7, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F8, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F9, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F10, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F11, {"system-run", "media-playback-start"}},
+    {cmd::ActComm_F12, {"system-run", "media-playback-start"}},
+    {cmd::actFormatRunConsole, {"media-playback-start"}},
+    {cmd::actFormatStopConsole, {"process-stop"}},
+    {cmd::actViewConsole, {"utilities-terminal"}},
 };
 
 // Sets the theme for the lookups of its lifetime, fallback included, and puts both back after.

@@ -177,7 +177,7 @@ TEST_F(ConsolePanelTest, RunShowsOutputKeepsHistoryAndStopBreaksAtOnce)
     timer.start();
     panel.Stop();
     EXPECT_LT(timer.elapsed(), 5000);
-    EXPECT_TRUE(panel.Text().endsWith(QLatin1String("----->BREAK")));
+    EXPECT_EQ(panel.Text(), QStringLiteral("started\n----->BREAK\n"));
     EXPECT_TRUE(panel.CommandBox()->isEnabled());
     EXPECT_TRUE(run.isEnabled());
     EXPECT_FALSE(panel.IsRunning());
@@ -216,5 +216,5 @@ TEST_F(ConsolePanelTest, AMillionLinesKeepTheViewToItsCapAndStopEndsThem)
     panel.Stop();
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_LE(panel.OutputView()->document()->blockCount(), cConsoleLineCap + 1);
-    EXPECT_TRUE(panel.Text().endsWith(QLatin1String("----->BREAK")));
+    EXPECT_TRUE(panel.Text().endsWith(QLatin1String("----->BREAK\n")));
 }

@@ -80,7 +80,7 @@ TEST_F(MainConsoleTest, StopDuringALongCommandBreaksAtOnce)
     panel.close();
     EXPECT_TRUE(panel.isVisible());
     Run(cmd::actFormatStopConsole);
-    EXPECT_TRUE(panel.Text().endsWith(QLatin1String("----->BREAK")));
+    EXPECT_TRUE(panel.Text().endsWith(QLatin1String("----->BREAK\n")));
     window.UpdateActions();
     EXPECT_TRUE(Command(cmd::actFormatRunConsole).isEnabled());
 }

@@ -270,7 +270,8 @@ TEST_F(MainMenusTest, ToolbarsStartInTheirDefaultPlacesWithTheirDropDowns)
     window.show();
     ExpectDefaultLayout(window, "first start");
     ASSERT_NE(Bar(window, "Toolbar"), nullptr);
-    EXPECT_EQ(Bar(window, "toolbarCommands"), nullptr) << "no script slot exists yet";
+    ASSERT_NE(Bar(window, "toolbarCommands"), nullptr);
+    EXPECT_FALSE(Bar(window, "toolbarCommands")->isVisible()) << "hidden until the user shows it";
 
     auto* open = qobject_cast<QToolButton*>(
         Bar(window, "Toolbar")->widgetForAction(window.Action(u"actFileOpen")));
