@@ -8,10 +8,12 @@
 #include "shell/wdgActionList.h"
 #include "shell/wdgEventHook.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 void TMainDialog::CreateConsoleActions()
@@ -47,6 +49,32 @@ void TMainDialog::CreateConsoleActions()
         if (event->type() == QEvent::Hide)
             setFocus();
         return false;
+    }));
+
+    // Ctrl+Tab, when it is released, moves the focus between the console and the text: from the
+    // command box to the active text editor, and from anywhere else in this window to the command
+    // box while the panel shows.
+    qApp->installEventFilter(new TEventHook(this, [this](QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab || !(key->modifiers() & Qt::ControlModifier) ||
+            key->isAutoRepeat())
+            return false;
+        // The release goes to the focus widget first and then up its parents: act once.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget != QApplication::focusWidget() || widget->window() != this)
+            return false;
+        QComboBox* box = pnlConsole->CommandBox();
+        if (widget == box || box->isAncestorOf(widget)) {
+            if (TPageEditor* page = m_pages.ActiveEditorPage())
+                page->Focus();
+            return true;
+        }
+        if (pnlConsole->isHidden() || !box->isEnabled())
+            return false;
+        box->setFocus(Qt::ShortcutFocusReason);
+        return true;
     }));
 }
 

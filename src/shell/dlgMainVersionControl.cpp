@@ -36,6 +36,12 @@ constexpr TVcsAction cVcsActions[] = {
     {cmd::actSVNHelp, TVcsCommand::vcHelp, "%1 &Help", false, false},
     {cmd::actSVNAbout, TVcsCommand::vcAbout, "%1 &About", false, false},
 };
+// The caption with the client's name put in where it names one.
+QString VcsCaption(const TVcsAction& vcs, const QString& client)
+{
+    const QString caption = QString::fromLatin1(vcs.Caption);
+    return caption.contains(QLatin1String("%1")) ? caption.arg(client) : caption;
+}
 } // namespace
 
 // The update handlers ask this on every idle turn: the working copy is looked up once for each
@@ -71,7 +77,7 @@ void TMainDialog::CreateVersionControlActions()
     for (const TVcsAction& vcs : cVcsActions) {
         const TVcsAction* entry = &vcs;
         actions.Add(
-            vcs.Name, QString::fromLatin1(vcs.Caption).arg(QStringLiteral("Client")), {},
+            vcs.Name, VcsCaption(vcs, QStringLiteral("Client")), {},
             [this, entry] {
                 RunVersionControl(entry->Command, entry->SavesFirst, entry->NeedsFile);
             },
@@ -82,10 +88,9 @@ void TMainDialog::CreateVersionControlActions()
                 action.setEnabled(
                     !m_vcsRunner->IsRunning() && (!entry->NeedsFile || hasPage) &&
                     (kind == TVcsKind::vkNone || VcsHasCommand(kind, entry->Command)));
-                if (QString::fromLatin1(entry->Caption).contains(QLatin1String("%1")))
-                    action.setText(QString::fromLatin1(entry->Caption)
-                                       .arg(kind == TVcsKind::vkNone ? QStringLiteral("Client")
-                                                                     : VcsClientName(kind)));
+                action.setText(VcsCaption(*entry, kind == TVcsKind::vkNone
+                                                      ? QStringLiteral("Client")
+                                                      : VcsClientName(kind)));
             });
     }
     connect(m_vcsRunner, &TVcsRunner::Finished, this, &TMainDialog::VersionControlFinished);

@@ -8,6 +8,7 @@
 #include "scripting/uScriptHost.h"
 #include "scripting/uScriptStorage.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QSignalSpy>
@@ -95,4 +96,40 @@ TEST_F(MainConsoleTest, ConsoleExecuteWaitsForTheRunAndTextReadsIt)
     EXPECT_EQ(window.Scripts().Storage().Value(QStringLiteral("out")),
               QStringLiteral("from script\n"));
     EXPECT_FALSE(window.ConsolePanel()->isVisible());
+}
+
+TEST_F(MainConsoleTest, CtrlTabReleasedMovesTheFocusBetweenTheTextAndTheCommandBox)
+{
+    TMainDialog& window = ShowWindow();
+    TPageEditor* page = window.OpenFile(WriteFile(QStringLiteral("a.txt"), "a"));
+    ASSERT_NE(page, nullptr);
+    TSourceEditor& editor = EditorOf(page);
+    const auto releaseCtrlTab = [] {
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    };
+    const auto inCommandBox = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QComboBox* box = window.ConsolePanel()->CommandBox();
+        return focus && (focus == box || box->isAncestorOf(focus));
+    };
+
+    // Without the panel the key changes nothing.
+    page->Focus();
+    ASSERT_TRUE(WaitFor([&] { return editor.hasFocus(); }));
+    releaseCtrlTab();
+    EXPECT_TRUE(editor.hasFocus());
+
+    Run(cmd::actViewConsole);
+    ASSERT_TRUE(Idle(*window.ConsolePanel()));
+    page->Focus();
+    ASSERT_TRUE(WaitFor([&] { return editor.hasFocus(); }));
+    releaseCtrlTab();
+    EXPECT_TRUE(WaitFor(inCommandBox));
+    releaseCtrlTab();
+    EXPECT_TRUE(WaitFor([&] { return editor.hasFocus(); }));
+    // Only the release moves it, and Tab alone is the editor's own.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(editor.hasFocus());
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(editor.hasFocus());
 }
