@@ -2,6 +2,7 @@
 
 #include "base/uCommandNames.h"
 #include "base/uConfig.h"
+#include "base/uUtils.h"
 #include "documents/uPageCollector.h"
 #include "documents/uPageSource.h"
 #include "documents/uPrintOperations.h"
@@ -284,27 +285,6 @@ TInsertTextEx ComposeInsertTextEx(const QString& text, qint64 selStart, const QS
     return result;
 }
 
-namespace
-{
-// The lines of a text, split at CR LF, a lone CR or a lone LF; a final break ends the last line.
-QStringList TextLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
-}
-} // namespace
-
 QJSValue TEditorWrapper::Text()
 {
     const TPageEditor* page = Pages().ActiveEditorPage();
@@ -344,7 +324,7 @@ QJSValue TEditorWrapper::GetLine(const QJSValue& index)
         const TPageSource* page = TextPage();
         if (!page || i < 0)
             return QJSValue(QString());
-        const QStringList lines = TextLines(page->GetText());
+        const QStringList lines = SplitTextLines(page->GetText());
         return QJSValue(i < lines.size() ? lines[i] : QString());
     });
 }

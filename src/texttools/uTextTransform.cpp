@@ -1,6 +1,7 @@
 #include "texttools/uTextTransform.h"
 
 #include "base/uLanguage.h"
+#include "base/uUtils.h"
 #include "documents/uPageSource.h"
 #include "platform/uDesktop.h"
 
@@ -130,18 +131,7 @@ QByteArray SpacesToTabs(QByteArrayView text, int width)
 
 QString SortLines(const QString& text, const TSortSettings& settings, const QString& lineBreak)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start));
+    QStringList lines = SplitTextLines(text);
 
     if (settings.RemoveDuplicates) {
         QSet<QString> seen;

@@ -71,3 +71,24 @@ TEST(UtilsText, FindMarkedItem)
         EXPECT_EQ(FindMarkedItem(key, row.List), row.Expected);
     }
 }
+
+TEST(UtilsText, SplitTextLines)
+{
+    const struct {
+        const char* Text;
+        QStringList Lines;
+    } rows[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        // A CR LF is one break; LF CR is two, and so is CR CR.
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\n", {"a", ""}},
+        {"\n\n", {"", ""}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Text);
+        EXPECT_EQ(SplitTextLines(QString::fromLatin1(row.Text)), row.Lines);
+    }
+}

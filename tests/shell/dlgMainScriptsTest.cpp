@@ -343,13 +343,7 @@ TEST_F(MainScriptsTest, RunScriptOnTheCommandLineEditsTheFileItOpens)
     WriteFile(QStringLiteral("work/s.js"),
               "Editor.InsertText('x'); Application.Save(); Application.RunCommand('actFileExit');");
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                       TestFolder() + QStringLiteral("/runtime"));
-    QDir().mkpath(TestFolder() + QStringLiteral("/runtime"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(ProgramEnvironment());
     process.setWorkingDirectory(folder);
     process.start(
         QStringLiteral(TESSARY_PROGRAM),

@@ -154,11 +154,7 @@ protected:
     bool LogHas(const QString& line) const { return LogLines().contains(line); }
     QProcessEnvironment Environment() const
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                           TestFolder() + QStringLiteral("/runtime"));
+        QProcessEnvironment environment = ProgramEnvironment();
         environment.insert(QStringLiteral("TESSARY_TEST_OPEN_LOG"), LogPath());
         return environment;
     }

@@ -32,6 +32,17 @@ void TIsolatedTest::SetUp()
     ResetHighlighters();
 }
 
+QProcessEnvironment TIsolatedTest::ProgramEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigFolder());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                       m_dir->path() + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/data"));
+    return environment;
+}
+
 void TIsolatedTest::TearDown()
 {
     ResetApplicationOptions();

@@ -5,6 +5,7 @@
 // settings store at a new, empty file and the option groups at a fresh container.
 
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,10 @@ protected:
     // Writes a file below TestFolder() (relative name) and returns its absolute path.
     QString WriteFile(const QString& relativeName, const QByteArray& bytes) const;
     static QByteArray ReadFile(const QString& path);
+    // The environment for a run of the real program from this test: offscreen, with this test's
+    // configuration, runtime and data folders, so what it sets up at start (the desktop entry and
+    // MIME package of project files among it) stays out of the other tests' way.
+    QProcessEnvironment ProgramEnvironment() const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
