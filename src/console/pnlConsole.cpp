@@ -155,6 +155,17 @@ QString TConsolePanel::Text()
     return memConsole->toPlainText();
 }
 
+void TConsolePanel::ShowReport(const QString& text)
+{
+    if (!IsRunning()) {
+        m_pending.clear();
+        m_pendingLines = 0;
+        memConsole->clear();
+    }
+    Append(text);
+    FlushPending();
+}
+
 void TConsolePanel::Append(const QString& text)
 {
     m_pending += text;

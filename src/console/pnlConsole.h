@@ -37,6 +37,9 @@ public:
     // Ends the run: "----->BREAK" is added and a new command is accepted at once.
     void Stop();
     bool IsRunning() const { return m_runner.IsRunning(); }
+    // Shows the output of another tool (a version-control command) in the view, at once: a view
+    // that no run is writing to is cleared first, as a run clears it.
+    void ShowReport(const QString& text);
     // The whole text of the output view, what is still waiting to be shown included.
     QString Text();
     // The folder runs start in. Following the active document sets it and runs "cd" there, with

@@ -507,6 +507,7 @@ private:
     TVcsCommand m_vcsCommand = TVcsCommand::vcAbout;
     QString m_vcsFile;
     QString m_vcsTitle;
+    QString m_vcsCommandLines; // "> program arguments" a line, for the console
     TPageSource* m_vcsResult = nullptr;
     mutable QString m_vcsKindFile; // the file ActiveVcsKind last looked at
     mutable TVcsKind m_vcsKind = TVcsKind::vkNone;

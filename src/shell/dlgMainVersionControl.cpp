@@ -1,7 +1,9 @@
 // TMainDialog: the SVN menu's commands on the active file, run by the client of its working copy
-// (svn or git). The output of each run comes up in a new read-only page.
+// (svn or git). Difference and Show Log come up in a new read-only page, the output of the others
+// in the console below the command lines that ran.
 
 #include "base/uCommandNames.h"
+#include "console/pnlConsole.h"
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "platform/uDesktop.h"
@@ -146,8 +148,14 @@ void TMainDialog::RunVersionControl(TVcsCommand command, bool savesFirst, bool n
     m_vcsFile = needsFile ? file : QString();
     m_vcsTitle = QStringLiteral("%1 %2").arg(VcsProgramName(kind),
                                              needsFile ? QFileInfo(file).fileName() : QString());
+    const QList<TVcsStep> steps = VcsSteps(kind, client, command, file, message);
+    m_vcsCommandLines.clear();
+    for (const TVcsStep& step : steps)
+        m_vcsCommandLines +=
+            QStringLiteral("> %1 %2\n")
+                .arg(QFileInfo(step.Program).fileName(), step.Arguments.join(u' '));
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    if (!m_vcsRunner->Start(VcsSteps(kind, client, command, file, message)))
+    if (!m_vcsRunner->Start(steps))
         QApplication::restoreOverrideCursor();
 }
 
@@ -164,6 +172,13 @@ void TMainDialog::VersionControlFinished(bool ok, const QString& output)
     if (text.isEmpty())
         text = ok ? QStringLiteral("(%1: no output)\n").arg(m_vcsTitle.trimmed())
                   : QStringLiteral("(%1 failed)\n").arg(m_vcsTitle.trimmed());
+    // Difference and Show Log are documents to read; what the other commands say goes to the
+    // console, below the command that said it.
+    if (m_vcsCommand != TVcsCommand::vcDiff && m_vcsCommand != TVcsCommand::vcShowLog) {
+        SetConsoleVisible(true);
+        pnlConsole->ShowReport(m_vcsCommandLines + text);
+        return;
+    }
     TPageSource* result = m_pages.NewUntitledPage();
     if (!result)
         return;

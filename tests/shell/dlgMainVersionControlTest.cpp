@@ -4,6 +4,8 @@
 
 #include "shell/MainCommandTestSupport.h"
 
+#include "console/pnlConsole.h"
+
 #include "platform/uDesktop.h"
 #include "webtools/uVersionControl.h"
 
@@ -89,6 +91,27 @@ TEST_F(MainVersionControlTest, DifferenceShowsTheDiffAndCommitRecordsIt)
     ASSERT_TRUE(WaitForCommand());
     EXPECT_EQ(Git(folder, {"log", "-1", "--format=%s"}), QStringLiteral("New paragraph\n"));
     EXPECT_TRUE(Git(folder, {"status", "--short"}).isEmpty());
+}
+
+TEST_F(MainVersionControlTest, WhatACommandSaysGoesToTheConsoleBelowItsCommandLine)
+{
+    const QString folder = Repository();
+    const QString file = WriteFile(QStringLiteral("repo/-n.txt"), "one\n");
+    Git(folder, {"add", "--", "-n.txt"});
+    Git(folder, {"commit", "-q", "-m", "start"});
+    WriteFile(QStringLiteral("repo/-n.txt"), "two\n");
+    ShowWindow();
+    ASSERT_NE(Window->OpenFile(file), nullptr);
+    const int pages = Window->Pages().PageCount();
+
+    Run("actSVNCheckModif");
+    ASSERT_TRUE(WaitForCommand());
+    TConsolePanel& console = *Window->ConsolePanel();
+    EXPECT_TRUE(console.isVisible());
+    const QString text = console.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("> git status"))) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral(" M -n.txt"))) << text;
+    EXPECT_EQ(Window->Pages().PageCount(), pages) << "no result page";
 }
 
 TEST_F(MainVersionControlTest, RevertAsksAndBringsTheCommittedTextBack)
