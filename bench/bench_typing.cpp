@@ -5,11 +5,13 @@
 // the repaint (the key handled: text changed, fold levels and bracket marks updated, status bar
 // told), the share of the text area repainted and the five slowest keys.
 //
-//   bench_typing FILE [--editor=program|spelling|floor|bare] [--keys=N]
+//   bench_typing FILE [--editor=program|spelling|completion|floor|bare] [--keys=N]
 //
 // program: the main window with FILE opened through it, highlighting from the file's scheme and
 // code folding switched on in the editor options, as a user who turned folding on sees it.
 // spelling: the same with spelling switched on (F7), its language dictionaries read.
+// completion: the same window with a completion list of 10,000 words for the scheme, all matching
+// the word at the caret; Ctrl+Space timed until the list shows, KEYS times (at most 200).
 // floor: one QsciScintilla with the C++ lexer and its own folding, the same file given to
 // setText, the same keys at the same place; bare: the same without narrowing its events (below).
 //
@@ -20,12 +22,14 @@
 
 #include "base/uConfig.h"
 #include "documents/frmSource.h"
+#include "editing_aids/uCompletionLists.h"
 #include "editing_aids/wdgEditingAids.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
 #include "shell/dlgMain.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -289,6 +293,60 @@ QAccessibleInterface* PlainAccessible(const QString& className, QObject* object)
     return nullptr;
 }
 
+// Ctrl+Space with a completion list of 10,000 words, all of which begin with the word at the
+// caret: the time from the command to the list shown, over the given number of openings.
+int RunCompletion(const QString& path, int openings)
+{
+    const QString folder = TCompletionLists::FolderOf(UserDataFolder(), QStringLiteral("C++ File"));
+    QDir().mkpath(folder);
+    QFile list(folder + QStringLiteral("insert"));
+    if (!list.open(QIODevice::WriteOnly))
+        return 1;
+    for (int i = 0; i < 10000; ++i)
+        list.write(QStringLiteral("word%1\n").arg(i, 5, 10, QLatin1Char('0')).toLatin1());
+    list.close();
+
+    TMainDialog window;
+    window.show();
+    TPageEditor* page = window.OpenFile(path);
+    auto* form = dynamic_cast<TFormSource*>(TMainDialog::FormOfPage(page));
+    auto* command = window.findChild<QAction*>(QStringLiteral("actEditCodeCompletion"));
+    if (!form || !command) {
+        std::fprintf(stderr, "cannot open %s or find the command\n", qPrintable(path));
+        return 1;
+    }
+    TSourceEditor& editor = form->Editor();
+    window.activateWindow();
+    editor.setFocus();
+    editor.SetCaretLine(MiddleLine(QByteArray(editor.Utf8Text().data(), editor.Utf8Text().size())));
+    editor.SetCaretColumn(1);
+    QTest::keyClick(&editor, Qt::Key_Return);
+    QTest::keyClicks(&editor, QStringLiteral("wor"));
+    SettleEvents(300);
+    std::vector<double> times;
+    for (int i = 0; i < openings; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        command->trigger();
+        while (!editor.isListActive() && timer.elapsed() < 5000)
+            QApplication::processEvents();
+        QApplication::processEvents();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+        if (!editor.isListActive()) {
+            std::fprintf(stderr, "the list did not open\n");
+            return 1;
+        }
+        editor.cancelList();
+        SettleEvents(20);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("editor=completion words=10000 openings=%d median_ms=%.2f worst_ms=%.2f\n",
+                openings, times[times.size() / 2], times.back());
+    // The typed text is never saved: the window goes without asking.
+    editor.SetModified(false);
+    return 0;
+}
+
 int RunFloor(const QString& path, int keys, bool bare)
 {
     QFile file(path);
@@ -342,8 +400,9 @@ int main(int argc, char** argv)
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_typing FILE [--editor=program|spelling|floor|bare] "
-                             "[--keys=N]\n");
+        std::fprintf(stderr,
+                     "usage: bench_typing FILE [--editor=program|spelling|completion|floor|bare] "
+                     "[--keys=N]\n");
         return 2;
     }
     const QString path = QDir(QDir::currentPath()).absoluteFilePath(args.at(1));
@@ -357,6 +416,8 @@ int main(int argc, char** argv)
     }
     if (editor == QStringLiteral("program") || editor == QStringLiteral("spelling"))
         return RunProgram(path, keys, editor == QStringLiteral("spelling"));
+    if (editor == QStringLiteral("completion"))
+        return RunCompletion(path, std::min(keys, 200));
     if (editor == QStringLiteral("floor") || editor == QStringLiteral("bare"))
         return RunFloor(path, keys, editor == QStringLiteral("bare"));
     std::fprintf(stderr, "unknown editor %s\n", qPrintable(editor));

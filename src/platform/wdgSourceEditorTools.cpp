@@ -26,11 +26,6 @@ bool TSourceEditor::MoveToMatchingBracket()
 
 void TSourceEditor::ClearMarkerMarks()
 {
-    Send(SCI_INDICSETSTYLE, cMarkerIndicator, INDIC_STRAIGHTBOX);
-    Send(SCI_INDICSETFORE, cMarkerIndicator, cYellow);
-    Send(SCI_INDICSETALPHA, cMarkerIndicator, 255);
-    Send(SCI_INDICSETOUTLINEALPHA, cMarkerIndicator, 255);
-    Send(SCI_INDICSETUNDER, cMarkerIndicator, 1);
     Send(SCI_SETINDICATORCURRENT, cMarkerIndicator);
     // Only the marked runs are cleared, so only they are redrawn.
     const qint64 length = Length();
@@ -50,6 +45,15 @@ void TSourceEditor::AddMarkerMark(qint64 start, qint64 length)
     length = std::clamp<qint64>(length, 0, Length() - start);
     if (length <= 0)
         return;
+    // Setting an indicator's look redraws the whole text: only when it is not set yet.
+    if (Send(SCI_INDICGETSTYLE, cMarkerIndicator) != INDIC_STRAIGHTBOX ||
+        Send(SCI_INDICGETFORE, cMarkerIndicator) != cYellow) {
+        Send(SCI_INDICSETSTYLE, cMarkerIndicator, INDIC_STRAIGHTBOX);
+        Send(SCI_INDICSETFORE, cMarkerIndicator, cYellow);
+        Send(SCI_INDICSETALPHA, cMarkerIndicator, 255);
+        Send(SCI_INDICSETOUTLINEALPHA, cMarkerIndicator, 255);
+        Send(SCI_INDICSETUNDER, cMarkerIndicator, 1);
+    }
     Send(SCI_SETINDICATORCURRENT, cMarkerIndicator);
     Send(SCI_INDICATORFILLRANGE, start, length);
 }
