@@ -238,6 +238,10 @@ private:
     void ConnectStatusPanelClicks(); // dlgMainStatusBar.cpp
     // The active page's text window; nullptr for none or one that is closing.
     TFormSource* ActiveSourceForm() const;
+    // A command's run on the active text window (nothing without one), and the update that
+    // enables such a command while there is one.
+    std::function<void()> OnSourceForm(std::function<void(TFormSource&)> run);
+    std::function<void(QAction&)> EnabledOnSourceForm() const;
     void ChangeFontSize(int delta);
     // Window arrangements (dlgMainWindowCommands.cpp).
     QList<QMdiSubWindow*> SubWindowsTopFirst() const;

@@ -19,36 +19,28 @@ void TMainDialog::CreateEditingAidsActions()
     m_aids = new TEditingAids(GetApplicationOptions(), this);
     m_aids->setObjectName(QStringLiteral("EditingAids"));
     TActionList& actions = Actions();
-    const auto onTextWindow = [this](std::function<void(TFormSource&)> run) {
-        return [this, run] {
-            if (TFormSource* form = ActiveSourceForm())
-                run(*form);
-        };
-    };
-    const auto enabledOnTextWindow = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const auto enabledOnTextWindow = EnabledOnSourceForm();
 
     actions.Add(cmd::actEditCTemp, QStringLiteral("Complete Template"),
                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J),
-                onTextWindow([this](TFormSource& form) { m_aids->CompleteTemplate(form); }),
+                OnSourceForm([this](TFormSource& form) { m_aids->CompleteTemplate(form); }),
                 enabledOnTextWindow);
     // The built-in keys give Ctrl+Shift+J to Complete Template alone: one key for two commands
     // would run neither.
     actions.Add(cmd::actEditITemp, QStringLiteral("Insert Template"), {},
-                onTextWindow([this](TFormSource& form) { m_aids->ShowTemplateMenu(form); }),
+                OnSourceForm([this](TFormSource& form) { m_aids->ShowTemplateMenu(form); }),
                 enabledOnTextWindow);
     actions.Add(cmd::actEditCodeCompletion, QStringLiteral("Code Completion"),
                 QKeySequence(Qt::CTRL | Qt::Key_Space),
-                onTextWindow([this](TFormSource& form) { m_aids->ShowCompletion(form); }),
+                OnSourceForm([this](TFormSource& form) { m_aids->ShowCompletion(form); }),
                 enabledOnTextWindow);
     actions.Add(cmd::actEditAutoCorrect, QStringLiteral("&Auto Correct"),
                 QKeySequence(Qt::CTRL | Qt::Key_Q),
-                onTextWindow([this](TFormSource& form) { m_aids->CorrectAll(form); }),
+                OnSourceForm([this](TFormSource& form) { m_aids->CorrectAll(form); }),
                 enabledOnTextWindow);
     actions.Add(
         cmd::actFormatSpellChecker, QStringLiteral("Spell Checker"), QKeySequence(Qt::Key_F7),
-        onTextWindow([this](TFormSource& form) {
+        OnSourceForm([this](TFormSource& form) {
             m_aids->SetSpellingOn(form, !m_aids->SpellingOn());
             Actions().ScheduleUpdate();
         }),

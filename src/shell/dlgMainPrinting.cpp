@@ -17,21 +17,13 @@ void TMainDialog::CreatePrintingActions()
         GetApplicationOptions().Print(), m_pages, [this] { return ActiveSourceForm(); }, this);
     m_print->setObjectName(QStringLiteral("PrintCommands"));
     TActionList& actions = Actions();
-    const auto onTextWindow = [this](std::function<void(TFormSource&)> run) {
-        return [this, run] {
-            if (TFormSource* form = ActiveSourceForm())
-                run(*form);
-        };
-    };
-    const auto enabledOnTextWindow = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const auto enabledOnTextWindow = EnabledOnSourceForm();
 
     actions.Add(cmd::actFilePrint, QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
-                onTextWindow([this](TFormSource& form) { m_print->Print(form); }),
+                OnSourceForm([this](TFormSource& form) { m_print->Print(form); }),
                 enabledOnTextWindow);
     actions.Add(cmd::actFilePrintPreview, QStringLiteral("Print Pre&view..."), {},
-                onTextWindow([this](TFormSource& form) { m_print->Preview(form); }),
+                OnSourceForm([this](TFormSource& form) { m_print->Preview(form); }),
                 enabledOnTextWindow);
     actions.Add(cmd::actFilePageSetup, QStringLiteral("Pa&ge Setup..."), {},
                 [this] { m_print->PageSetup(); });
@@ -47,7 +39,7 @@ void TMainDialog::CreatePrintingActions()
         const TExportFormat format = exports[i].second;
         actions.Add(
             exports[i].first, QString::fromLatin1(exportCaptions[i]), {},
-            onTextWindow([this, format](TFormSource& form) { m_print->Export(form, format); }));
+            OnSourceForm([this, format](TFormSource& form) { m_print->Export(form, format); }));
     }
     actions.Add(cmd::actFileImportRTF, QStringLiteral("Open RTF as HTML..."), {},
                 [this] { m_print->ImportRtf(false); });

@@ -129,9 +129,7 @@ void TMainDialog::CreateRunTimeMenus()
     // language puts its captions on them by the number they carry.
     subMenuTBM = AddRunTimeMenu("subMenuTBM", QStringLiteral("Toggle Bookmarks"));
     subMenuGBM = AddRunTimeMenu("subMenuGBM", QStringLiteral("Goto Bookmarks"));
-    const auto enabledForText = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const auto enabledForText = EnabledOnSourceForm();
     for (int number = 0; number < cBookmarkCount; ++number) {
         const Qt::Key digit = Qt::Key(Qt::Key_0 + number);
         QAction* toggle = Actions().Add(

@@ -49,12 +49,23 @@ TFormSource* TMainDialog::ActiveSourceForm() const
     return form && !form->IsClosing() ? form : nullptr;
 }
 
+std::function<void()> TMainDialog::OnSourceForm(std::function<void(TFormSource&)> run)
+{
+    return [this, run = std::move(run)] {
+        if (TFormSource* form = ActiveSourceForm())
+            run(*form);
+    };
+}
+
+std::function<void(QAction&)> TMainDialog::EnabledOnSourceForm() const
+{
+    return [this](QAction& action) { action.setEnabled(ActiveSourceForm() != nullptr); };
+}
+
 void TMainDialog::CreateEditorViewActions()
 {
     TActionList& actions = Actions();
-    const auto enabledForText = [this](QAction& action) {
-        action.setEnabled(ActiveSourceForm() != nullptr);
-    };
+    const auto enabledForText = EnabledOnSourceForm();
 
     actions.Add(
         cmd::actFormatWordWrap, QStringLiteral("Word Wrap"), QKeySequence(Qt::Key_F2),
