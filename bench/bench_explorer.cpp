@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -61,7 +60,8 @@ int main(int argc, char** argv)
         panel.show();
         if (!QTest::qWaitForWindowExposed(&panel))
             return 1;
-        QFileSystemModel& model = *panel.Model();
+        // What the tree shows: its sorted view of the file system model.
+        QAbstractItemModel& model = *panel.ShellTreeView->model();
         double longest = 0;
         QElapsedTimer tick;
         QTimer ticker;
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
         tick.start();
         ticker.start();
         panel.SetRootFolder(folder);
-        const QModelIndex root = model.index(folder);
+        const QPersistentModelIndex root = panel.IndexOf(folder);
         while (model.rowCount(root) < count) {
             QApplication::processEvents(QEventLoop::AllEvents, 50);
             if (timer.elapsed() > 120000)
