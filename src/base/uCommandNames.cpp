@@ -3,9 +3,13 @@
 namespace
 {
 constexpr const char* cPlanned[] = {
-    cmd::actFileSync,          cmd::actEditCopyAsHTML,      cmd::actViewThemes,
-    cmd::actFormatOptions,     cmd::actFormatResetToolbars, cmd::actChangeFormatToolbar,
-    cmd::actChangeMainToolbar, cmd::actChangeViewToolbar,
+    cmd::actFileSync,
+    cmd::actViewThemes,
+    cmd::actFormatOptions,
+    cmd::actFormatResetToolbars,
+    cmd::actChangeFormatToolbar,
+    cmd::actChangeMainToolbar,
+    cmd::actChangeViewToolbar,
 };
 } // namespace
 

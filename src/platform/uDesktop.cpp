@@ -1,8 +1,11 @@
 #include "platform/uDesktop.h"
 
 #include "base/uConfig.h"
+#include "base/uLanguage.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -254,5 +257,22 @@ bool ShellOpen(const QString& target, const QString& parameters)
                    QStringLiteral("Function ShellExecute(%1)\nReturned: %2")
                        .arg(target + QStringLiteral(", ") + parameters, LastErrorText(error)),
                    MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool ShowHelpPage(const QString& programFolder, const QString& page)
+{
+    const qsizetype hash = page.indexOf(u'#');
+    const QString file =
+        QDir(programFolder)
+            .filePath(QStringLiteral("help/") + page.left(hash < 0 ? page.size() : hash));
+    QUrl url = QUrl::fromLocalFile(file);
+    if (hash >= 0)
+        url.setFragment(page.mid(hash + 1));
+    if (QFileInfo(file).isFile() && QDesktopServices::openUrl(url))
+        return true;
+    constexpr int cStrHelpNotFound = 180;
+    ShowMessageBox(QStringLiteral("Error"), GetLanguage().Entry(cStrHelpNotFound),
+                   MB_OK | MB_ICONERROR);
     return false;
 }

@@ -71,3 +71,8 @@ void MessageBeep();
 bool ShellOpen(const QString& target, const QString& parameters = {});
 // The launcher program for documents, folders and URLs; empty restores "xdg-open".
 void SetShellOpener(const QString& program);
+
+// Opens a page of the help folder below the install folder ("help/" + page; an anchor after "#"
+// is kept) in the desktop's browser. When the page is missing or nothing opens it, shows "Help
+// not found!" and returns false.
+bool ShowHelpPage(const QString& programFolder, const QString& page);

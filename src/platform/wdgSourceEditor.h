@@ -107,6 +107,10 @@ public:
     bool GutterVisible() const override;
     void SetGutterVisible(bool visible) override;
     void SetHighlighter(int position) override;
+    // Highlights with a lexer that is not one of the catalogue's (a difference listing), with the
+    // catalogue's font and the lexer's own colours; the editor takes it over. A later
+    // SetHighlighter replaces it.
+    void SetOwnLexer(QsciLexer* lexer);
     void CutToClipboard() override;
     void CopyToClipboard() override;
     void PasteFromClipboard() override;
@@ -181,9 +185,9 @@ public:
     int StyleAt(qint64 position) const;
     // Lexes the text up to a position now, where styling would otherwise wait for the view.
     void EnsureStyledTo(qint64 position);
-    // The style number of every byte of the text, the whole text lexed first; empty when the
-    // text is shown without highlighting.
-    QByteArray StyleBytes();
+    // The style number of every byte from start to end (-1: the end of the text), the text lexed
+    // up to end first; empty when the text is shown without highlighting.
+    QByteArray StyleBytes(qint64 start = 0, qint64 end = -1);
     // What a style looks like as shown (the background as clNone where it is the text's own).
     TTextStyle StyleLook(int style) const;
     // The descriptions of the attached lexer's styles, by style number (empty: unused style).
@@ -297,6 +301,7 @@ private:
     TDocumentSettings CurrentDocumentSettings() const;
     void ApplyDocumentSettings(const TDocumentSettings& settings);
     void AttachLexerToDocument();
+    void InstallLexer(QsciLexer* fresh, int position);
     void ApplyFoldProperty();
     void ApplyStyles();
     void ApplyFolding();

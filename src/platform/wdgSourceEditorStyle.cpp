@@ -18,9 +18,21 @@ using namespace SourceEditorInternal;
 
 void TSourceEditor::SetHighlighter(int position)
 {
-    m_highlighterPosition = position < 0 ? -1 : position;
     const TLexerFactory& factory = LexerFactory();
-    QsciLexer* fresh = (factory && position >= 0) ? factory(position, this) : nullptr;
+    InstallLexer((factory && position >= 0) ? factory(position, this) : nullptr,
+                 position < 0 ? -1 : position);
+}
+
+void TSourceEditor::SetOwnLexer(QsciLexer* lexer)
+{
+    if (lexer)
+        lexer->setParent(this);
+    InstallLexer(lexer, -1);
+}
+
+void TSourceEditor::InstallLexer(QsciLexer* fresh, int position)
+{
+    m_highlighterPosition = position;
     QsciLexer* old = lexer();
 
     // setLexer() re-lexes the whole document it finds: give it an empty one meanwhile. The

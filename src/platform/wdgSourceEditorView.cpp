@@ -136,15 +136,19 @@ void TSourceEditor::EnsureStyledTo(qint64 position)
         Send(SCI_COLOURISE, styled, position);
 }
 
-QByteArray TSourceEditor::StyleBytes()
+QByteArray TSourceEditor::StyleBytes(qint64 start, qint64 end)
 {
     if (!lexer() || !HasStyles())
         return {};
-    const qint64 length = Length();
-    EnsureStyledTo(length);
-    QByteArray styles(length, Qt::Uninitialized);
-    for (qint64 i = 0; i < length; ++i)
-        styles[i] = char(Send(SCI_GETSTYLEAT, i));
+    if (end < 0)
+        end = Length();
+    start = std::clamp<qint64>(start, 0, end);
+    // A lexer decides a word's style when it sees where the word ends: lex the whole last line.
+    const long nextLine = Send(SCI_POSITIONFROMLINE, Send(SCI_LINEFROMPOSITION, end) + 1);
+    EnsureStyledTo(nextLine < 0 ? Length() : nextLine);
+    QByteArray styles(end - start, Qt::Uninitialized);
+    for (qint64 i = start; i < end; ++i)
+        styles[i - start] = char(Send(SCI_GETSTYLEAT, i));
     return styles;
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/uConfig.h"
 #include "base/uLanguage.h"
+#include "options/uApplicationOptions.h"
+#include "platform/uDesktop.h"
 #include "printing/uPrintEngine.h"
 
 #include <QAction>
@@ -123,6 +125,10 @@ TFPrint::TFPrint(QPrinter& printer, TPrintEngine& engine, THooks hooks, QWidget*
     });
     QAction* close =
         AddCommand(LanguageText(220), {}, Qt::Key_Escape, "actClose", [this] { reject(); });
+    AddCommand(LanguageText(6), {}, Qt::Key_F1, "actHelp", [] {
+        ShowHelpPage(GetApplicationOptions().General().ProgramFolder(),
+                     QStringLiteral("printing.html#preview"));
+    });
     AddCommand(QStringLiteral("+"), {}, Qt::Key_Plus, "actZoomIn",
                [this] { SetZoom(zmPercent, PreviewZoomStep(m_percent, true)); });
     AddCommand(QStringLiteral("-"), {}, Qt::Key_Minus, "actZoomOut",

@@ -91,6 +91,8 @@ void AppendHtmlEscaped(QByteArray& out, QStringView text)
     flush(text.size());
 }
 
+QByteArray HtmlLook(const TStyledText& text, const TTextStyle& look);
+
 QByteArray ExportHTML(const TStyledText& text)
 {
     QByteArray out;
@@ -105,17 +107,8 @@ QByteArray ExportHTML(const TStyledText& text)
            "; tab-size: " + QByteArray::number(text.TabWidth) +
            "; -moz-tab-size: " + QByteArray::number(text.TabWidth) + "; }\n";
     for (int s : UsedStyles(text)) {
-        const TTextStyle& look = text.Look(static_cast<unsigned char>(s));
-        out += ".s" + QByteArray::number(s) + " { color: " + HexColor(look.Fore) + ";";
-        if (look.Back != clNone && ColorToRGB(look.Back) != ColorToRGB(text.Background))
-            out += " background-color: " + HexColor(look.Back) + ";";
-        if (look.Bold)
-            out += " font-weight: bold;";
-        if (look.Italic)
-            out += " font-style: italic;";
-        if (look.Underline)
-            out += " text-decoration: underline;";
-        out += " }\n";
+        out += ".s" + QByteArray::number(s) + " { " +
+               HtmlLook(text, text.Look(static_cast<unsigned char>(s))) + " }\n";
     }
     out += "</style>\n</head>\n<body>\n<pre>";
     QByteArray opens[256];
@@ -134,6 +127,51 @@ QByteArray ExportHTML(const TStyledText& text)
     return out;
 }
 
+QByteArray HtmlLook(const TStyledText& text, const TTextStyle& look)
+{
+    QByteArray css = "color: " + HexColor(look.Fore) + ";";
+    if (look.Back != clNone && ColorToRGB(look.Back) != ColorToRGB(text.Background))
+        css += " background-color: " + HexColor(look.Back) + ";";
+    if (look.Bold)
+        css += " font-weight: bold;";
+    if (look.Italic)
+        css += " font-style: italic;";
+    if (look.Underline)
+        css += " text-decoration: underline;";
+    return css;
+}
+
+} // namespace
+
+QByteArray ExportHtmlFragment(const TStyledText& text)
+{
+    QByteArray out;
+    out.reserve(text.LineCount() * 64 + 256);
+    out += "<pre style=\"font-family: '" + text.Font.Name.toUtf8() +
+           "', monospace; font-size: " + QByteArray::number(text.Font.Size) +
+           "px; color: " + HexColor(text.Font.Color) +
+           "; background-color: " + HexColor(text.Background) +
+           "; tab-size: " + QByteArray::number(text.TabWidth) + ";\">";
+    QByteArray opens[256];
+    for (int s : UsedStyles(text))
+        opens[s] =
+            "<span style=\"" + HtmlLook(text, text.Look(static_cast<unsigned char>(s))) + "\">";
+    for (int n = 0; n < text.LineCount(); ++n) {
+        if (n > 0)
+            out += '\n';
+        const QString& line = text.Lines[n];
+        for (const TStyleRun& run : StyleRuns(text.Styles[size_t(n)], 0, int(line.size()))) {
+            out += opens[run.Style];
+            AppendHtmlEscaped(out, QStringView(line).sliced(run.Start, run.Length));
+            out += "</span>";
+        }
+    }
+    out += "</pre>\n";
+    return out;
+}
+
+namespace
+{
 // ---- RTF ----
 
 QByteArray ExportRTF(const TStyledText& text)

@@ -21,6 +21,9 @@ TExportFormatInfo ExportFormatInfo(TExportFormat format);
 // text are the exporter's (TStyledText::Font and Background): callers set them.
 QByteArray ExportText(const TStyledText& text, TExportFormat format);
 
+// An HTML fragment of `text` to paste into another document: one pre element whose font, colours,
+// bold and italic are inline styles (nothing refers to a style sheet), without a title.
+QByteArray ExportHtmlFragment(const TStyledText& text);
 // The exporters' own font and the text background they use.
 TFontSpec ExportFont();
 

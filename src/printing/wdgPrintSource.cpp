@@ -5,11 +5,20 @@
 #include "options/uPrintOptions.h"
 #include "platform/wdgSourceEditor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 TStyledText StyledTextOf(TFormSource& form)
 {
+    return StyledTextOf(form, 0, form.Editor().Utf8Length());
+}
+
+TStyledText StyledTextOf(TFormSource& form, qint64 start, qint64 end)
+{
     TSourceEditor& editor = form.Editor();
-    const QByteArray styles = editor.StyleBytes();
-    TStyledText text = TStyledText::FromUtf8(editor.Utf8Text(), styles);
+    const QByteArray styles = editor.StyleBytes(start, end);
+    TStyledText text = TStyledText::FromUtf8(editor.Utf8Range(start, end), styles);
     if (styles.isEmpty()) {
         text.Looks[0] = TTextStyle{editor.Font().Color};
     } else {
@@ -43,4 +52,28 @@ TStyledText ExportTextOf(TFormSource& form)
     text.Font = ExportFont();
     text.Background = clWindow;
     return text;
+}
+
+bool CopyAsHtml(TFormSource& form)
+{
+    TSourceEditor& editor = form.Editor();
+    if (!form.Page().IsHighlighted() || editor.Utf8Length() == 0)
+        return false;
+    const bool fragment = editor.HasSelection();
+    TStyledText text = fragment ? StyledTextOf(form, editor.SelectionStart(), editor.SelectionEnd())
+                                : StyledTextOf(form);
+    if (text.Lines.isEmpty())
+        return false;
+    const QString fileName = form.Page().GetFileName();
+    text.Title = fileName.isEmpty() ? QString() : ExtractFileName(fileName);
+    text.Font = ExportFont();
+    text.Background = clWindow;
+    const QByteArray html =
+        fragment ? ExportHtmlFragment(text) : ExportText(text, TExportFormat::efHTML);
+    const QString source = QString::fromUtf8(html).replace(u'\n', QStringLiteral("\r\n"));
+    auto* data = new QMimeData;
+    data->setHtml(QString::fromUtf8(html));
+    data->setText(source);
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
 }

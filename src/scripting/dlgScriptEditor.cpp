@@ -8,7 +8,6 @@
 #include "platform/uFileWriter.h"
 #include "platform/wdgSourceEditor.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace
@@ -24,7 +22,6 @@ namespace
 constexpr int cStrDescription = 296;
 constexpr int cStrName = 181;
 constexpr int cStrCode = 182;
-constexpr int cStrHelpNotFound = 180;
 } // namespace
 
 TDialogScriptEditor::TDialogScriptEditor(const TScriptCatalogue& catalogue, const QString& name,
@@ -80,13 +77,8 @@ QString TDialogScriptEditor::Code() const
 
 bool TDialogScriptEditor::ShowScriptsHelp()
 {
-    const QString folder = GetApplicationOptions().General().ProgramFolder();
-    const QString page = QDir(folder).filePath(QStringLiteral("help/scripts.html"));
-    if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        return true;
-    ShowMessageBox(QStringLiteral("Error"), GetLanguage().Entry(cStrHelpNotFound),
-                   MB_OK | MB_ICONERROR);
-    return false;
+    return ShowHelpPage(GetApplicationOptions().General().ProgramFolder(),
+                        QStringLiteral("scripts.html"));
 }
 
 void TDialogScriptEditor::keyPressEvent(QKeyEvent* event)

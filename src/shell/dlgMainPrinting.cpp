@@ -6,6 +6,7 @@
 #include "documents/frmSource.h"
 #include "options/uApplicationOptions.h"
 #include "printing/wdgPrintCommands.h"
+#include "printing/wdgPrintSource.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
 
@@ -41,6 +42,8 @@ void TMainDialog::CreatePrintingActions()
             exports[i].first, QString::fromLatin1(exportCaptions[i]), {},
             OnSourceForm([this, format](TFormSource& form) { m_print->Export(form, format); }));
     }
+    actions.Add(cmd::actEditCopyAsHTML, QStringLiteral("Copy as HTML"), {},
+                OnSourceForm([](TFormSource& form) { CopyAsHtml(form); }), enabledOnTextWindow);
     actions.Add(cmd::actFileImportRTF, QStringLiteral("Open RTF as HTML..."), {},
                 [this] { m_print->ImportRtf(false); });
     actions.Add(cmd::actFileImportRtfText, QStringLiteral("Open RTF as Text..."), {},

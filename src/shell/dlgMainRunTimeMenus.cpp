@@ -33,12 +33,17 @@ constexpr const char* cEditorMenuItems[] = {
     nullptr,
     cmd::actEditCut,
     cmd::actEditCopy,
+    cmd::actEditCopyAsHTML,
     cmd::actEditPaste,
     cmd::actEditDelete,
     nullptr,
     cmd::actEditSelectAll,
     nullptr,
     cmd::actEditCodeCompletion,
+    cmd::actEditCalc,
+    "", // the Convert submenu of the Edit menu
+    nullptr,
+    cmd::actEditGotoLine,
 };
 
 // The charset menu's item of a page: UTF-8 and UTF-16 pages have items of their own.
@@ -282,7 +287,8 @@ void TMainDialog::ShowEditorMenu(const QPoint& globalPos)
 {
     if (ShowSpellingMenu(globalPos))
         return;
-    FillPopupMenu(popEditor, cEditorMenuItems);
+    auto* convert = findChild<QMenu*>(QStringLiteral("subMenuConv"));
+    FillPopupMenu(popEditor, cEditorMenuItems, convert ? convert->menuAction() : nullptr);
     if (popEditor->isEmpty())
         return;
     Actions().UpdateAll();

@@ -7,6 +7,7 @@
 #include "documents/frmSource.h"
 #include "documents/uPageSource.h"
 #include "platform/uDesktop.h"
+#include "platform/wdgSourceEditor.h"
 #include "shell/dlgMain.h"
 #include "shell/wdgActionList.h"
 #include "webtools/dlgCommitMessage.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <Qsci/qscilexerdiff.h>
 
 namespace
 {
@@ -185,6 +187,9 @@ void TMainDialog::VersionControlFinished(bool ok, const QString& output)
     result->SetText(text);
     result->Buffer().SetModified(false);
     result->SetReadOnly(true);
+    if (m_vcsCommand == TVcsCommand::vcDiff)
+        if (auto* form = qobject_cast<TFormSource*>(FormOfPage(result)))
+            form->Editor().SetOwnLexer(new QsciLexerDiff);
     m_vcsResult = result;
     UpdateStatusBar();
 }

@@ -2,8 +2,10 @@
 // title, the units of the margin fields and the header and footer editor's line styles.
 
 #include "base/uLanguage.h"
+#include "options/uApplicationOptions.h"
 #include "options/uPrintOptions.h"
 #include "options/wdgColorPicker.h"
+#include "platform/uDesktop.h"
 #include "printing/dlgPrintPrev.h"
 #include "printing/uPrintEngine.h"
 #include "printing/wdgPrintPage.h"
@@ -12,6 +14,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -28,6 +32,17 @@ protected:
         TIsolatedTest::SetUp();
         GetLanguage().LoadBuiltIn();
     }
+};
+
+// Takes the place of the desktop's browser for file addresses.
+class TUrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl& url) { Urls.append(url); }
 };
 } // namespace
 
@@ -152,3 +167,42 @@ TEST_F(PreviewTest, BoldActsOnTheWholeCaretLineAndTheTextsAreStoredAsRtf)
                      .Font.Bold);
     Screenshot(page, QStringLiteral("print-page"));
 }
+
+TEST_F(PreviewTest, F1OpensThePrintingHelpPageOrSaysItIsMissing)
+{
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("x.pdf")));
+    TPrintEngine engine;
+    engine.SetDocument(TStyledText::FromPlainText(QStringLiteral("one\n")));
+    TFPrint preview(printer, engine, {});
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    TUrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+    QStringList boxes;
+    const TMessageBoxHandler previous =
+        SetMessageBoxHandler([&boxes](const QString&, const QString& text, int) {
+            boxes.append(text);
+            return IDOK;
+        });
+
+    GetApplicationOptions().General().SetProgramFolder(QStringLiteral(TESSARY_SOURCE_DIR "/data"));
+    QTest::keyClick(&preview, Qt::Key_F1);
+    ASSERT_EQ(browser.Urls.size(), 1);
+    EXPECT_TRUE(browser.Urls[0].toLocalFile().endsWith(QStringLiteral("/data/help/printing.html")));
+    EXPECT_TRUE(QFileInfo(browser.Urls[0].toLocalFile()).isFile());
+    EXPECT_EQ(browser.Urls[0].fragment(), QStringLiteral("preview"));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    GetApplicationOptions().General().SetProgramFolder(dir.path());
+    QTest::keyClick(&preview, Qt::Key_F1);
+    EXPECT_EQ(browser.Urls.size(), 1);
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("Help not found!")});
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    SetMessageBoxHandler(previous);
+}
+
+#include "PreviewTest.moc"

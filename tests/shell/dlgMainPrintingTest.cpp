@@ -4,6 +4,7 @@
 #include "shell/MainCommandTestSupport.h"
 
 #include "base/uCommandNames.h"
+#include "documents/uPageSource.h"
 #include "documents/uPageTestWindow.h"
 #include "options/dmHL.h"
 #include "options/uApplicationOptions.h"
@@ -13,7 +14,10 @@
 #include "printing/wdgPrintCommands.h"
 #include "support/TestScreenshot.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -147,6 +151,46 @@ TEST_F(MainPrintingTest, SaveAsHtmlWritesTheColouredDocumentAndAFailureSaysWhy)
     ASSERT_EQ(boxes.Boxes.size(), 1);
     EXPECT_TRUE(boxes.Boxes[0].Text.contains(QStringLiteral("/missing"))) << boxes.Boxes[0].Text;
     EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST_F(MainPrintingTest, CopyAsHtmlCopiesTheSelectionAsAFragmentAndTheWholeTextAsADocument)
+{
+    TMainDialog& window = ShowWindow();
+    const QString file =
+        CopyFixture(TestFolder(), QStringLiteral("sample.hpp"), QStringLiteral("a.cpp"));
+    auto* page = dynamic_cast<TPageSource*>(window.OpenFile(file));
+    ASSERT_NE(page, nullptr);
+    window.UpdateActions();
+    EXPECT_EQ(Command(cmd::actEditCopyAsHTML).text(), QStringLiteral("Copy as HTML"));
+    EXPECT_TRUE(Command(cmd::actEditCopyAsHTML).isEnabled());
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+
+    const qint64 at = page->Buffer().Utf8Text().toByteArray().indexOf("int ");
+    ASSERT_GE(at, 0);
+    page->Buffer().SetSelection(at, at + 3);
+    Run(cmd::actEditCopyAsHTML);
+    const QMimeData* data = clipboard.mimeData();
+    ASSERT_NE(data, nullptr);
+    QString html = data->html();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<pre style="))) << html;
+    EXPECT_TRUE(html.contains(QStringLiteral("<span style=\"color: #0000ff;\">int</span></pre>")))
+        << html;
+    EXPECT_FALSE(html.contains(QStringLiteral("<title>")));
+    EXPECT_EQ(data->text(), QString(html).replace(u'\n', QStringLiteral("\r\n")));
+
+    page->Buffer().SetSelection(at, at);
+    Run(cmd::actEditCopyAsHTML);
+    html = clipboard.mimeData()->html();
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>"))) << html.left(200);
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>a.cpp</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&quot;&lt;&amp;&gt;&quot;")));
+    EXPECT_TRUE(clipboard.text().endsWith(QStringLiteral("</html>\r\n")));
+
+    // With highlighting switched off the command leaves the clipboard alone.
+    clipboard.setText(QStringLiteral("kept"));
+    page->SetHighlighted(false);
+    Run(cmd::actEditCopyAsHTML);
+    EXPECT_EQ(clipboard.text(), QStringLiteral("kept"));
 }
 
 TEST_F(MainPrintingTest, AnRtfLetterOpensAsHtmlAndAsTextAndABadFileMakesNoPage)

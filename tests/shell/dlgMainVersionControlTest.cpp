@@ -10,6 +10,7 @@
 #include "webtools/uVersionControl.h"
 
 #include <QProcess>
+#include <Qsci/qscilexerdiff.h>
 
 namespace
 {
@@ -84,6 +85,14 @@ TEST_F(MainVersionControlTest, DifferenceShowsTheDiffAndCommitRecordsIt)
         << result->GetText();
     EXPECT_TRUE(result->GetReadOnly());
     EXPECT_FALSE(result->GetModified());
+    // Read as a difference: the added line in the added lines' colour.
+    TSourceEditor& shown = EditorOf(result);
+    ASSERT_NE(qobject_cast<QsciLexerDiff*>(shown.lexer()), nullptr);
+    const QString added = QStringLiteral("+<p>new</p><p>one</p>");
+    const long at = long(result->GetText().toUtf8().indexOf(added.toUtf8()));
+    shown.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+    EXPECT_EQ(shown.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, at),
+              long(QsciLexerDiff::LineAdded));
 
     Window->SetCommitMessageChooser([](const QString&) { return QStringLiteral("New paragraph"); });
     Window->Pages().ShowPage(page);

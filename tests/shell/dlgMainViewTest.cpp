@@ -618,12 +618,13 @@ TEST_F(MainViewTest, RightClickShowsTheEditorPopupWithTheEditCommandsThatExist)
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &request);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    const QStringList wanted = {"actEditUndo",      "actEditRedo",          "actEditCut",
-                                "actEditCopy",      "actEditPaste",         "actEditDelete",
-                                "actEditSelectAll", "actEditCodeCompletion"};
+    const QStringList wanted = {"actEditUndo",   "actEditRedo",       "actEditCut",
+                                "actEditCopy",   "actEditCopyAsHTML", "actEditPaste",
+                                "actEditDelete", "actEditSelectAll",  "actEditCodeCompletion",
+                                "actEditCalc",   "subMenuConv",       "actEditGotoLine"};
     QStringList existing;
     for (const QString& name : wanted)
-        if (Window().Action(name))
+        if (Window().Action(name) || Window().findChild<QMenu*>(name))
             existing.append(name);
     if (existing.isEmpty()) {
         EXPECT_EQ(menu, nullptr) << "no edit command yet: no menu, and not the control's own";
@@ -636,7 +637,7 @@ TEST_F(MainViewTest, RightClickShowsTheEditorPopupWithTheEditCommandsThatExist)
         EXPECT_FALSE(item->isSeparator() && lastWasSeparator) << "no leading or double separator";
         lastWasSeparator = item->isSeparator();
         if (!item->isSeparator())
-            shown.append(item->objectName());
+            shown.append(item->menu() ? item->menu()->objectName() : item->objectName());
     }
     EXPECT_FALSE(lastWasSeparator) << "no trailing separator";
     EXPECT_EQ(shown, existing);
