@@ -10,7 +10,6 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPalette>
-#include <QSortFilterProxyModel>
 #include <QStorageInfo>
 #include <QToolBar>
 #include <QTreeView>
@@ -46,66 +45,6 @@ private:
         return ::faccessat(AT_FDCWD, QFile::encodeName(filePath(index)).constData(), R_OK | X_OK,
                            AT_EACCESS) != 0;
     }
-
-public:
-    // The file system model sorts all of a folder's entries again each time its reader delivers
-    // a few more, which on a folder of tens of thousands of files keeps the window busy for
-    // seconds: the order is the proxy's, which places each new entry where it belongs.
-    void sort(int, Qt::SortOrder) override {}
-};
-
-// Folders first, then the names as people read them: letter case aside, and runs of digits by
-// their value ("file2" before "file10"); equal names in the other letter case follow in code order.
-int CompareNatural(QStringView a, QStringView b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const QChar ca = a[i], cb = b[j];
-        if (ca.isDigit() && cb.isDigit()) {
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit())
-                ++ei;
-            while (ej < b.size() && b[ej].isDigit())
-                ++ej;
-            // The values: without leading zeros, the longer run is the larger number.
-            qsizetype si = i, sj = j;
-            while (si + 1 < ei && a[si] == u'0')
-                ++si;
-            while (sj + 1 < ej && b[sj] == u'0')
-                ++sj;
-            if (ei - si != ej - sj)
-                return ei - si < ej - sj ? -1 : 1;
-            if (const int c = a.sliced(si, ei - si).compare(b.sliced(sj, ej - sj)); c != 0)
-                return c;
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const char16_t la = ca.toCaseFolded().unicode(), lb = cb.toCaseFolded().unicode();
-        if (la != lb)
-            return la < lb ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return a.compare(b);
-}
-
-class TExplorerOrder : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
-    {
-        const auto* files = static_cast<const QFileSystemModel*>(sourceModel());
-        const bool leftFolder = files->isDir(left), rightFolder = files->isDir(right);
-        if (leftFolder != rightFolder)
-            return leftFolder;
-        return CompareNatural(files->fileName(left), files->fileName(right)) < 0;
-    }
 };
 } // namespace
 
@@ -139,13 +78,9 @@ TPanelExplorer::TPanelExplorer(QAction* sync, QWidget* parent)
     // picture while the panel is being destroyed.
     static TExplorerIcons icons;
     m_model->setIconProvider(&icons);
-    m_order = new TExplorerOrder(this);
-    m_order->setSourceModel(m_model);
-    m_order->setDynamicSortFilter(true);
-    m_order->sort(0);
     ShellTreeView = new QTreeView(body);
     ShellTreeView->setObjectName(QStringLiteral("ShellTreeView"));
-    ShellTreeView->setModel(m_order);
+    ShellTreeView->setModel(m_model);
     ShellTreeView->setHeaderHidden(true);
     for (int column = 1; column < m_model->columnCount(); ++column)
         ShellTreeView->hideColumn(column);
@@ -196,7 +131,7 @@ void TPanelExplorer::SetRootFolder(const QString& folder)
     if (folder.isEmpty())
         return;
     m_rooted = true;
-    ShellTreeView->setRootIndex(m_order->mapFromSource(m_model->setRootPath(folder)));
+    ShellTreeView->setRootIndex(m_model->setRootPath(folder));
     if (const int index = DriveCombo->findData(folder); index >= 0)
         DriveCombo->setCurrentIndex(index);
 }
@@ -212,7 +147,7 @@ void TPanelExplorer::Synchronize(const QString& fileName)
         path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
     if (!inside)
         SetRootFolder(QStorageInfo(QFileInfo(path).absolutePath()).rootPath());
-    const QModelIndex index = IndexOf(path);
+    const QModelIndex index = m_model->index(path);
     if (index.isValid()) {
         ShellTreeView->setCurrentIndex(index);
         ShellTreeView->scrollTo(index);
@@ -223,17 +158,12 @@ void TPanelExplorer::Synchronize(const QString& fileName)
 QString TPanelExplorer::CurrentPath() const
 {
     const QModelIndex current = ShellTreeView->currentIndex();
-    return current.isValid() ? m_model->filePath(m_order->mapToSource(current)) : QString();
-}
-
-QModelIndex TPanelExplorer::IndexOf(const QString& path) const
-{
-    return m_order->mapFromSource(m_model->index(path));
+    return current.isValid() ? m_model->filePath(current) : QString();
 }
 
 void TPanelExplorer::OpenEntry(const QModelIndex& index)
 {
-    const QString path = m_model->filePath(m_order->mapToSource(index));
+    const QString path = m_model->filePath(index);
     // A file deleted meanwhile, and folders, open nothing.
     if (index.isValid() && QFileInfo(path).isFile())
         emit FileOpened(path);

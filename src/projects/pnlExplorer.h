@@ -4,19 +4,17 @@
 // list of the mounted volumes above it (choosing one roots the tree there) and the Synchronize
 // button, which shows the active document's file in the tree.
 //
-// The tree reads folders in the background as they are expanded (QFileSystemModel) and places
-// each entry in order as it comes, so a folder of tens of thousands of files never blocks the
-// window, and a symbolic link that leads back to its own folder is only ever followed one level
-// a click. Pictures come from the file names alone. A folder that cannot be read is shown
-// greyed, with a note. Entries can be dragged out (onto the main window, which opens them); a
-// double click on a file opens it through FileOpened.
+// The tree reads folders in the background as they are expanded (QFileSystemModel), so a folder
+// of tens of thousands of files never blocks the window, and a symbolic link that leads back to
+// its own folder is only ever followed one level a click. Pictures come from the file names
+// alone. A folder that cannot be read is shown greyed, with a note. Entries can be dragged out
+// (onto the main window, which opens them); a double click on a file opens it through FileOpened.
 
 #include "projects/pnlBase.h"
 
 class QAction;
 class QComboBox;
 class QFileSystemModel;
-class QSortFilterProxyModel;
 class QToolBar;
 class QTreeView;
 
@@ -31,10 +29,7 @@ public:
     QComboBox* DriveCombo = nullptr;
     QTreeView* ShellTreeView = nullptr;
 
-    // The file system as read so far; the tree shows it through a sorting proxy, whose index of
-    // a path IndexOf gives.
     QFileSystemModel* Model() const { return m_model; }
-    QModelIndex IndexOf(const QString& path) const;
     // The folder the tree starts at; empty until the panel first shows or a root is set.
     QString RootFolder() const;
     void SetRootFolder(const QString& folder);
@@ -57,6 +52,5 @@ private:
     void OpenEntry(const QModelIndex& index);
 
     QFileSystemModel* m_model = nullptr;
-    QSortFilterProxyModel* m_order = nullptr;
     bool m_rooted = false;
 };

@@ -89,4 +89,22 @@ TEST_F(ExplorerIconsTest, FoldersAndPipesAreNeverOpened)
     EXPECT_EQ(icons.icon(QAbstractFileIconProvider::File).name(), QStringLiteral("text-x-generic"));
 }
 
+TEST_F(ExplorerIconsTest, TheTypeTextComesFromTheNameAndNoFileIsRead)
+{
+    // The bytes of a PDF behind a text name, and a page this process may not read.
+    const QString notes = WriteFile(QStringLiteral("notes.txt"), "%PDF-1.4\n");
+    const QString page = WriteFile(QStringLiteral("secret.html"), "<p>x</p>\n");
+    ASSERT_TRUE(QFile::setPermissions(page, QFileDevice::Permissions()));
+    const QString make = WriteFile(QStringLiteral("Makefile"), "all:\n");
+    const QString folder = TestFolder() + QStringLiteral("/lib.d");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString Path;
+        const char* Type;
+    } rows[] = {{notes, "TXT File"}, {page, "HTML File"}, {make, "File"}, {folder, "Folder"}};
+    TExplorerIcons icons;
+    for (const auto& row : rows)
+        EXPECT_EQ(icons.type(QFileInfo(row.Path)), QLatin1String(row.Type)) << row.Path;
+}
+
 } // namespace

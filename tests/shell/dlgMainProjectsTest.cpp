@@ -434,7 +434,7 @@ TEST_F(MainProjectsTest, TheExplorerShowsHomeOpensFilesAndTheirDragsOpenOnTheWin
     ASSERT_TRUE(WaitFor(
         [&] { return model.index(todo).isValid() && model.rowCount(model.index(home)) >= 2; }));
 
-    DoubleClick(panel.ShellTreeView, panel.IndexOf(todo));
+    DoubleClick(panel.ShellTreeView, model.index(todo));
     ASSERT_TRUE(WaitFor([&] { return OpenWindows() == 1; }));
     EXPECT_EQ(OpenedFiles(), QStringList{todo});
 
@@ -454,29 +454,6 @@ TEST_F(MainProjectsTest, TheExplorerShowsHomeOpensFilesAndTheirDragsOpenOnTheWin
     QDropEvent drop(QPointF(300, 300), Qt::CopyAction, data.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&window, &drop);
     EXPECT_EQ(OpenedFiles(), (QStringList{note, todo}));
-}
-
-TEST_F(MainProjectsTest, TheExplorerListsFoldersFirstThenNamesAsPeopleReadThem)
-{
-    const QString folder = QDir::homePath() + QStringLiteral("/order");
-    QDir(folder).mkpath(QStringLiteral("zdir"));
-    QDir(folder).mkpath(QStringLiteral("Adir"));
-    for (const char* name : {"file10.txt", "file2.txt", "B.txt", "a.txt", "file02b.txt", "b.txt"}) {
-        QFile file(folder + u'/' + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    TMainDialog& window = ShowWindow();
-    Run("actViewExplorer");
-    TPanelExplorer& panel = *window.ExplorerPanel();
-    panel.SetRootFolder(folder);
-    const QAbstractItemModel& shown = *panel.ShellTreeView->model();
-    const QPersistentModelIndex root = panel.ShellTreeView->rootIndex();
-    ASSERT_TRUE(WaitFor([&] { return shown.rowCount(root) == 8; })) << shown.rowCount(root);
-    QStringList names;
-    for (int row = 0; row < shown.rowCount(root); ++row)
-        names << shown.index(row, 0, root).data().toString();
-    EXPECT_EQ(names, (QStringList{"Adir", "zdir", "a.txt", "B.txt", "b.txt", "file2.txt",
-                                  "file02b.txt", "file10.txt"}));
 }
 
 TEST_F(MainProjectsTest, ScreenshotOfThePanelsDocked)
@@ -528,7 +505,7 @@ TEST_F(MainProjectsTest, TheExplorerMarksUnreadableFoldersAndStopsAtALinkLoop)
     // The loop is one entry a level: expanding it lists the folder once more, no deeper.
     QModelIndex entry = model.index(loop);
     for (int level = 0; level < 3 && entry.isValid(); ++level) {
-        panel.ShellTreeView->expand(panel.IndexOf(model.filePath(entry)));
+        panel.ShellTreeView->expand(entry);
         model.fetchMore(entry);
         ASSERT_TRUE(WaitFor([&] { return model.rowCount(entry) > 0; }));
         entry = model.index(loop + QStringLiteral("/again").repeated(level + 1));
