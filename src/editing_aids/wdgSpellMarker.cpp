@@ -10,6 +10,9 @@ namespace
 {
 // How long one idle slice checks lines before it lets the events through.
 constexpr qint64 cSliceNanoseconds = 4'000'000;
+// While the user types, only the lines on screen are checked at once; the lines below wait for
+// a pause this long, so a key never waits for a slice of them.
+constexpr int cTypingPauseMs = 250;
 } // namespace
 
 bool IsCheckedStyleDescription(const QString& description)
@@ -122,13 +125,16 @@ void TSpellMarker::Edited(int firstLine, int linesAdded, bool exact)
             m_dirty[std::size_t(line)] = 1;
     }
     m_nextDirty = std::min(m_nextDirty, firstLine);
-    Schedule();
+    m_sinceEdit.start();
+    // The lines on screen at once, whatever the rest waits for.
+    m_timer->start(0);
 }
 
 void TSpellMarker::Schedule()
 {
-    if (m_active && !m_timer->isActive())
-        m_timer->start();
+    // Also when the rest waits for a pause in the typing: the lines now on screen come first.
+    if (m_active && (!m_timer->isActive() || m_timer->interval() > 0))
+        m_timer->start(0);
 }
 
 bool TSpellMarker::Pending() const
@@ -158,13 +164,18 @@ void TSpellMarker::RunSlice()
         if (m_dirty[std::size_t(line)])
             CheckLine(line);
     }
+    if (m_sinceEdit.isValid() && m_sinceEdit.elapsed() < cTypingPauseMs) {
+        if (m_nextDirty < int(m_dirty.size()))
+            m_timer->start(cTypingPauseMs - int(m_sinceEdit.elapsed()));
+        return;
+    }
     while (m_nextDirty < int(m_dirty.size()) && clock.nsecsElapsed() < cSliceNanoseconds) {
         if (m_dirty[std::size_t(m_nextDirty)])
             CheckLine(m_nextDirty);
         ++m_nextDirty;
     }
     if (m_nextDirty < int(m_dirty.size()))
-        m_timer->start();
+        m_timer->start(0);
 }
 
 void TSpellMarker::CheckLine(int line)

@@ -5,6 +5,7 @@
 // only the lines it touched. Only the token kinds meant for prose are checked: comments,
 // strings, documentation and plain text; never identifiers, keywords or numbers.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -55,4 +56,5 @@ private:
     std::vector<bool> m_checkedStyles; // by style number; empty: every style (plain text)
     std::vector<char> m_dirty;         // by 0-based line
     int m_nextDirty = 0;               // no dirty line before it
+    QElapsedTimer m_sinceEdit;         // started by every edit
 };

@@ -66,6 +66,11 @@ TSourceEditor::TSourceEditor(QWidget* parent)
     Send(SCI_SETMARGINMASKN, cNumberMargin, 0);
     Send(SCI_SETMARGINTYPEN, cBookmarkMargin, SC_MARGIN_SYMBOL);
     Send(SCI_SETMARGINMASKN, cBookmarkMargin, cBookmarkMask);
+    // A marker shown in no margin counts as drawn in the text, and while there is one every
+    // change of a fold level redraws the whole window instead of the fold margin: the markers
+    // between the bookmarks and the fold symbols are unused, so they draw nothing.
+    for (int marker = cBookmarkCount; marker < int(SC_MARKNUM_FOLDEREND); ++marker)
+        Send(SCI_MARKERDEFINE, marker, SC_MARK_EMPTY);
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int, int, int, int,

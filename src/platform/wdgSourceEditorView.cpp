@@ -132,8 +132,28 @@ void TSourceEditor::EnsureStyledTo(qint64 position)
 {
     position = std::min(position, Length());
     const long styled = Send(SCI_GETENDSTYLED);
-    if (styled < position && HasStyles())
-        Send(SCI_COLOURISE, styled, position);
+    if (styled >= position || !HasStyles())
+        return;
+    // The control redraws the whole window after lexing on request, which the spelling marks
+    // ask for on every key: only the lines lexed can look different, and only those on screen
+    // are drawn again.
+    QWidget* view = viewport();
+    const bool held = view->testAttribute(Qt::WA_UpdatesDisabled);
+    view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    Send(SCI_COLOURISE, styled, position);
+    view->setAttribute(Qt::WA_UpdatesDisabled, held);
+    if (held)
+        return;
+    const long firstLine = Send(SCI_LINEFROMPOSITION, styled);
+    const long lastLine = Send(SCI_LINEFROMPOSITION, position);
+    const long top = Send(SCI_POINTYFROMPOSITION, 0, Send(SCI_POSITIONFROMLINE, firstLine));
+    const long bottom = Send(SCI_POINTYFROMPOSITION, 0, Send(SCI_GETLINEENDPOSITION, lastLine)) +
+                        Send(SCI_TEXTHEIGHT, lastLine);
+    const QRect lexed = QRect(0, int(std::clamp<long>(top, -1, view->height() + 1)), view->width(),
+                              int(std::clamp<long>(bottom - top, 0, view->height() + 2)))
+                            .intersected(view->rect());
+    if (!lexed.isEmpty())
+        view->update(lexed);
 }
 
 QByteArray TSourceEditor::StyleBytes(qint64 start, qint64 end)

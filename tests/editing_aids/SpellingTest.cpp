@@ -11,6 +11,7 @@
 #include "platform/wdgSourceEditor.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -219,6 +220,39 @@ TEST_F(SpellingWindowTest, CommentsAndStringsAreCheckedIdentifiersAreNot)
     EXPECT_FALSE(Marked("receive"));
     marker.SetActive(false);
     EXPECT_FALSE(Marked("recieve"));
+}
+
+TEST_F(SpellingWindowTest, WhileTypingTheLinesOnScreenAreMarkedAtOnceTheRestAfterAPause)
+{
+    LoadTestLanguage();
+    UseScheme("C++ File");
+    TSourceEditor& editor = m_form->Editor();
+    QByteArray text;
+    for (int line = 0; line < 400; ++line)
+        text += "// this word\n";
+    editor.SetUtf8Text(text);
+    TSpellMarker marker(editor, *m_checker);
+    marker.SetActive(true);
+    marker.CheckAllNow();
+    ASSERT_FALSE(Marked("this"));
+
+    // Two edits far apart before the events run: every line after the first is to be checked.
+    QElapsedTimer typed;
+    typed.start();
+    const qsizetype last = text.lastIndexOf("this");
+    editor.SetSelection(last, last + 4);
+    editor.ReplaceSelection("recieve");
+    editor.SetSelection(3, 7);
+    editor.ReplaceSelection("recieve");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Marked("recieve")) << "the line on screen at once";
+    if (typed.elapsed() < 150) {
+        EXPECT_FALSE(Marked("recieve", 20)) << "the lines below wait for a pause in the typing";
+        EXPECT_TRUE(marker.Pending());
+    }
+    ASSERT_TRUE(WaitFor([&] { return !marker.Pending(); }));
+    EXPECT_TRUE(Marked("recieve", 20));
 }
 
 TEST_F(SpellingWindowTest, PlainTextIsCheckedAsAWhole)

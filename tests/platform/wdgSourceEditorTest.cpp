@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <Qsci/qscilexercpp.h>
@@ -82,6 +83,19 @@ QByteArray Repeated(const QByteArray& line, int count)
         text += line;
     return text;
 }
+
+// Collects the regions painted in the widget it filters.
+class TPaintRecorder : public QObject
+{
+public:
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
 
 struct TLoadCase {
     const char* name;
@@ -476,6 +490,28 @@ TEST_F(SourceEditorTest, HighlighterFollowsTheDocumentWithoutTouchingIt)
     m_editor->SetHighlighter(7);
     EXPECT_EQ(Send(B::SCI_GETLEXER), long(B::SCLEX_CONTAINER)) << "no styles, no lexer";
     EXPECT_EQ(Text(), "int a = 0; // more than sixteen bytes\n");
+}
+
+// Lexing ahead (for the spelling marks, the exports) repaints only the lexed lines on screen.
+TEST_F(SourceEditorTest, LexingAheadRepaintsOnlyTheLexedLinesOnScreen)
+{
+    TSourceEditor::SetLexerFactory(
+        [](int, QObject* parent) -> QsciLexer* { return new QsciLexerCPP(parent); });
+    Load(Repeated("int a = 0; // line\n", 2000));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    m_editor->SetHighlighter(7);
+    m_editor->viewport()->repaint();
+    TPaintRecorder recorder;
+    m_editor->viewport()->installEventFilter(&recorder);
+    const long below = Send(B::SCI_POSITIONFROMLINE, 1500);
+    ASSERT_LT(Send(B::SCI_GETENDSTYLED), below) << "the lines below the screen are not lexed yet";
+    m_editor->EnsureStyledTo(below);
+    QCoreApplication::processEvents();
+    EXPECT_GE(Send(B::SCI_GETENDSTYLED), below);
+    EXPECT_EQ(Send(B::SCI_GETSTYLEAT, below - 5), long(QsciLexerCPP::CommentLine));
+    EXPECT_TRUE(recorder.Painted.isEmpty())
+        << "nothing lexed is on screen: " << recorder.Painted.boundingRect().height();
+    m_editor->viewport()->removeEventFilter(&recorder);
 }
 
 // QScintilla's accessible text walks the document from its start on every update of the view;
