@@ -3,9 +3,9 @@
 namespace
 {
 constexpr const char* cPlanned[] = {
-    cmd::actFileSync,          cmd::actEditCopyAsHTML,      cmd::actViewThemes,
-    cmd::actFormatOptions,     cmd::actFormatResetToolbars, cmd::actChangeFormatToolbar,
-    cmd::actChangeMainToolbar, cmd::actChangeViewToolbar,
+    cmd::actFileSync,
+    cmd::actEditCopyAsHTML,
+    cmd::actFormatOptions,
 };
 } // namespace
 
