@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -247,6 +248,14 @@ TEST_F(MainAppearanceTest, TheCustomizerEditsEveryBarAndCancelKeepsThemAll)
     ASSERT_NE(customize, nullptr);
     EXPECT_EQ(customize->text(), "Customizing...");
     EXPECT_TRUE(toolbars->actions().contains(Window->Action(u"actFormatResetToolbars")));
+    // The toolbars' own menu (a right click on a bar) offers the same and the three bars.
+    const std::unique_ptr<QMenu> popup(Window->createPopupMenu());
+    QStringList offered;
+    for (QAction* action : popup->actions())
+        offered.append(action->objectName().isEmpty() ? action->text() : action->objectName());
+    for (const char* item : {"actChangeMainToolbar", "actChangeFormatToolbar",
+                             "actChangeViewToolbar", "Customizing...", "actFormatResetToolbars"})
+        EXPECT_TRUE(offered.contains(QLatin1String(item))) << item;
 
     const auto editTwoBars = [this](TDialogToolbarCustomizer& dialog) {
         dialog.SelectToolbar("ToolbarFormat");
@@ -482,4 +491,19 @@ TEST_F(MainAppearanceTest, TheDarkThemeOffersDarkHighlighterColoursOnceAndKeepsT
     choose("Light");
     choose("Dark");
     EXPECT_EQ(Questions.size(), 3);
+}
+
+TEST_F(MainAppearanceTest, TheInterfaceStyleSwitchOpensTheThemeChooserAtStart)
+{
+    TCommandLine commandLine;
+    commandLine.Action = TStartupAction::saThemes;
+    bool shown = false;
+    WhenShown<TDialogThemes>([&shown](TDialogThemes& dialog) {
+        shown = true;
+        Click(dialog, "btnCancel");
+    });
+    Window = std::make_unique<TMainDialog>();
+    Window->SetStartupCommandLine(commandLine);
+    Window->show();
+    EXPECT_TRUE(WaitFor([&shown] { return shown; }));
 }
