@@ -1,9 +1,11 @@
 #include "base/uConfig.h"
 #include "hex/wdgHexEditor.h"
+#include "options/uApplicationOptions.h"
 #include "platform/uDesktop.h"
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgMessageBox.h"
+#include "platform/wdgThemes.h"
 #include "search/uFindReplaceCommand.h"
 #include "shell/dlgMain.h"
 #include "shell/uAssociation.h"
@@ -90,6 +92,10 @@ int main(int argc, char** argv)
     TInstanceEndpoint instance;
     if (!OnlyOneCheck(instance, QCoreApplication::applicationFilePath(), arguments))
         return 0;
+
+    // The theme first, so that the window is made in it.
+    GetApplicationOptions().General().Load();
+    ApplyTheme(GetApplicationOptions().General().Theme());
 
     TExitAfterFirstPaint exitAfterPaint;
     if (qEnvironmentVariableIsSet("TESSARY_BENCH_QUIT_AFTER_PAINT"))

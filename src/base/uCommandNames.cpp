@@ -4,12 +4,7 @@ namespace
 {
 constexpr const char* cPlanned[] = {
     cmd::actFileSync,
-    cmd::actViewThemes,
     cmd::actFormatOptions,
-    cmd::actFormatResetToolbars,
-    cmd::actChangeFormatToolbar,
-    cmd::actChangeMainToolbar,
-    cmd::actChangeViewToolbar,
 };
 } // namespace
 

@@ -76,3 +76,24 @@ void ApplyOptionsToNewTextWindow(TEditorProperties& editor, TApplicationOptions&
     gutter.ApplyToEditor(editor);
     // The auto-correction group follows here once it exists.
 }
+
+void RefreshSystemColors(TEditorProperties& editor)
+{
+    // Fresh groups: their defaults, then what the store holds, tell whether a colour is automatic.
+    TEditorOptions stored;
+    stored.Load();
+    TGutterOptions storedGutter;
+    storedGutter.Load();
+    editor.SetFont(editor.Font());
+    editor.SetColor(editor.Color());
+    editor.SetActiveLineColor(stored.ActiveLine() == clAutomatic
+                                  ? AutoActiveLineColor(editor.Color())
+                                  : editor.ActiveLineColor());
+    editor.SetSelectedForeground(editor.SelectedForeground());
+    editor.SetSelectedBackground(editor.SelectedBackground());
+    editor.SetRightEdgeColor(editor.RightEdgeColor());
+    editor.SetFoldBarBackground(editor.FoldBarBackground());
+    editor.SetGutterFont(editor.GutterFont());
+    editor.SetGutterColor(storedGutter.Background() == clAutomatic ? AutoGutterColor(editor.Color())
+                                                                   : editor.GutterColor());
+}

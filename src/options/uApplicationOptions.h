@@ -68,5 +68,9 @@ void ResetApplicationOptions();
 void ApplyOptionsToNewTextWindow(TEditorProperties& editor,
                                  TApplicationOptions& options = GetApplicationOptions());
 // The colours an automatic active line and gutter background resolve to.
+// After the system colours changed (another theme is in force): the editor sends its colours
+// again, and an active line or gutter background that the store leaves automatic is worked out
+// anew from the background; a colour the user chose stays.
+void RefreshSystemColors(TEditorProperties& editor);
 TColor AutoActiveLineColor(TColor background);
 TColor AutoGutterColor(TColor background);

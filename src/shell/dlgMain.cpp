@@ -74,6 +74,7 @@ void TMainDialog::CreateActions()
     CreateHelpActions();
     CreateWebToolsActions();
     CreateVersionControlActions();
+    CreateAppearanceActions();
     CreateMenus();
     ConnectSidePanels();
 }
@@ -249,10 +250,16 @@ void TMainDialog::showEvent(QShowEvent* event)
     ApplyLanguage(this);
 
     if (m_startupCommandLine) {
-        // The theme switch (m_startupCommandLine->Action) acts once its command exists.
         RunStartupCommandLine(*m_startupCommandLine, *this, general.OpenLastFile(),
                               [] { return ReadLastOpenFiles(); });
         RunStartupPrinting(m_startupCommandLine->Action);
+        // "/i": the theme chooser once the start is done. The highlighter colour settings that
+        // follow it come with the settings dialog.
+        if (m_startupCommandLine->Action == TStartupAction::saThemes)
+            QTimer::singleShot(0, this, [this] {
+                if (QAction* themes = Action(cmd::actViewThemes))
+                    themes->trigger();
+            });
         if (!m_startupCommandLine->ScriptFile.isEmpty())
             QTimer::singleShot(0, this,
                                [this, path = ResolveFileName(m_startupCommandLine->ScriptFile,

@@ -43,6 +43,7 @@ class TActionList;
 class QLineEdit;
 class TMarkerHighlighter;
 class TCRC32Thread;
+struct TCustomizerCategory;
 class TConsolePanel;
 class TScriptHost;
 class TEditingAids;
@@ -166,6 +167,17 @@ public:
         m_trayAvailable = std::move(available);
     }
 
+    // ---- Appearance (dlgMainAppearance.cpp) ----
+    // The buttons a toolbar shows now, as command names and separators ("|").
+    QStringList ToolbarButtons(const QString& toolbar) const;
+    // The toolbar customizer, showing the toolbar named (the first one for none); what it
+    // changes is stored at once.
+    void CustomizeToolbars(const QString& toolbar);
+    // Every toolbar back to its default buttons, place and visibility, after a question when
+    // ask; false when the user said no.
+    bool ResetToolbars(bool ask);
+    QMenu* createPopupMenu() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -195,6 +207,7 @@ private:
     void CreateVersionControlActions(); // dlgMainVersionControl.cpp (the SVN menu)
     void CreateConsoleActions();        // dlgMainConsole.cpp (the console panel)
     void CreateScriptActions();         // dlgMainScripts.cpp (scripts, their slots and objects)
+    void CreateAppearanceActions();     // dlgMainAppearance.cpp (customizer, themes)
     void CreateMenus();                 // dlgMainMenus.cpp (menu bar, toolbars, their layout)
 
     // ---- File and Edit commands (dlgMainFile.cpp, dlgMainEdit.cpp) ----
@@ -533,6 +546,25 @@ public:
 private:
     void CreateTabStripActions();
     void CreateToolbars();
+    // Docks the toolbars in their first places, rows and visibility (the tab strip last).
+    void PlaceToolbars();
+    // dlgMainAppearance.cpp
+    bool CanCarryButton(const QString& command) const;
+    void FillToolbarButtons(QToolBar* bar, const QStringList& buttons);
+    void RestoreToolbarButtons();
+    QList<TCustomizerCategory> CommandCategories() const;
+    // The customizer's item and Reset Toolbars, at the end of a menu.
+    void AddToolbarMenuItems(QMenu* menu, bool named);
+    // Interface Style: the theme chooser; the theme chosen is stored after OK.
+    void ChooseTheme();
+    // After a theme change: the editors, hex controls and console take the new system colours.
+    void FollowTheme();
+    // Between a dark and a light theme: offers the highlighters' colours that match (once for
+    // the dark ones; the light ones back only when the dark ones were taken).
+    void OfferMatchingColors(bool dark);
+    // The dark colours for every scheme without stored colours of the user's, or the built-in
+    // colours back for every scheme that still has exactly the dark ones.
+    void UseDarkColors(bool dark);
     void BuildMenuBar();
     void CreateTabStripMenu();
     void ShowTabStripMenu(const QPoint& position);
@@ -542,6 +574,8 @@ private:
     void SetActionIcons();
     void CreateToolbarsMenu();
     void AttachToolbarDropDowns();
+    void AttachToolbarDropDowns(QToolBar* bar);
+    void UpdateOpenDropDowns();
     void DockTabStrip(Qt::ToolBarArea area);
     void FollowTabStripDock();
     // The stored layouts, at the moments of the window's life: the toolbar layout ("Toolbars")

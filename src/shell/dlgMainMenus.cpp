@@ -208,6 +208,21 @@ void TMainDialog::CreateTabStripActions()
 void TMainDialog::CreateToolbars()
 {
     const TItemExists exists = ExistsIn(*this, *m_actions);
+    for (const TToolbarLayout& layout : ToolbarLayouts()) {
+        const QList<TMenuEntry> entries = ResolveMenu(layout.Items, exists);
+        if (entries.isEmpty())
+            continue;
+        auto* bar = new QToolBar(ToolbarCaption(layout, GetLanguage()), this);
+        bar->setObjectName(QLatin1String(layout.Name));
+        if (layout.TopOrBottomOnly)
+            bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        FillToolbar(bar, entries, *this, *m_actions);
+    }
+    PlaceToolbars();
+}
+
+void TMainDialog::PlaceToolbars()
+{
     // Row by row: the table lists the toolbars in their own order, not their places'.
     for (const TToolbarPlace place : {TToolbarPlace::tpTop, TToolbarPlace::tpTopSecond,
                                       TToolbarPlace::tpLeft, TToolbarPlace::tpBottom}) {
@@ -215,20 +230,18 @@ void TMainDialog::CreateToolbars()
         for (const TToolbarLayout& layout : ToolbarLayouts()) {
             if (layout.Place != place)
                 continue;
-            const QList<TMenuEntry> entries = ResolveMenu(layout.Items, exists);
-            if (entries.isEmpty())
+            auto* bar =
+                findChild<QToolBar*>(QLatin1String(layout.Name), Qt::FindDirectChildrenOnly);
+            if (!bar)
                 continue;
-            auto* bar = new QToolBar(ToolbarCaption(layout, GetLanguage()), this);
-            bar->setObjectName(QLatin1String(layout.Name));
-            if (layout.TopOrBottomOnly)
-                bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-            FillToolbar(bar, entries, *this, *m_actions);
             if (place == TToolbarPlace::tpTopSecond && !rowStarted)
                 addToolBarBreak(Qt::TopToolBarArea);
             rowStarted = true;
             addToolBar(AreaOf(place), bar);
             if (!layout.Shown)
                 bar->hide();
+            else if (bar->isHidden())
+                bar->show();
         }
     }
     // The tab strip keeps a row of its own, next to the documents.

@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -234,6 +233,7 @@ void TMainDialog::CreateToolbarsMenu()
         action->setProperty(cToggledProperty, QVariant::fromValue<QObject*>(bar));
         sMenuToolbars->addAction(action);
     }
+    AddToolbarMenuItems(sMenuToolbars, true);
     // A bar hidden before the window first showed never told its toggle.
     connect(sMenuToolbars, &QMenu::aboutToShow, this, [this] {
         for (QAction* action : sMenuToolbars->actions())
@@ -243,37 +243,40 @@ void TMainDialog::CreateToolbarsMenu()
     });
 }
 
-void TMainDialog::AttachToolbarDropDowns()
+void TMainDialog::AttachToolbarDropDowns(QToolBar* bar)
 {
+    for (QAction* action : bar->actions())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+            button && action->menu<QMenu*>())
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+    UpdateOpenDropDowns();
+}
+
+void TMainDialog::UpdateOpenDropDowns()
+{
+    // The recent files drop down from Open while there are any (Reopen is enabled exactly then).
     QAction* open = m_actions->Find(cmd::actFileOpen);
     QAction* reopen = m_actions->Find(cmd::actUpdReopen);
     auto* recent = findChild<QMenu*>(QStringLiteral("mnuRecentFiles"));
+    if (!open || !recent)
+        return;
+    const bool any = !reopen || reopen->isEnabled();
     for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
-        for (QAction* action : bar->actions()) {
-            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-            if (!button)
-                continue;
-            if (action->menu<QMenu*>()) {
-                button->setPopupMode(QToolButton::MenuButtonPopup);
-            } else if (action == open && recent) {
-                // The recent files drop down from Open while there are any (Reopen is enabled
-                // exactly then).
-                const auto follow = [button = QPointer<QToolButton>(button), recent, reopen] {
-                    if (!button)
-                        return;
-                    const bool any = !reopen || reopen->isEnabled();
-                    button->setMenu(any ? recent : nullptr);
-                    button->setPopupMode(any ? QToolButton::MenuButtonPopup
-                                             : QToolButton::DelayedPopup);
-                };
-                follow();
-                // Not in the button's context: a button drops every connection of an action it
-                // stops showing, and the recent files' menu shows through Reopen.
-                if (reopen)
-                    connect(reopen, &QAction::changed, this, follow);
-            }
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(open))) {
+            button->setMenu(any ? recent : nullptr);
+            button->setPopupMode(any ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
         }
     }
+}
+
+void TMainDialog::AttachToolbarDropDowns()
+{
+    for (QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        AttachToolbarDropDowns(bar);
+    // Once, on the window: a button drops every connection of an action it stops showing, and
+    // the recent files' menu shows through Reopen.
+    if (QAction* reopen = m_actions->Find(cmd::actUpdReopen))
+        connect(reopen, &QAction::changed, this, &TMainDialog::UpdateOpenDropDowns);
 }
 
 void TMainDialog::DockTabStrip(Qt::ToolBarArea area)
@@ -305,6 +308,7 @@ void TMainDialog::RestoreToolbarLayout()
     const std::optional<TWindowLayout> toolbars = ReadLayout(SettingsRoot(), cToolbarsValue);
     const std::optional<TWindowLayout> dock = ReadLayout(DockKey(), cDockValue);
     m_layoutSerial = std::max({0, toolbars ? toolbars->Serial : 0, dock ? dock->Serial : 0});
+    RestoreToolbarButtons();
     if (!toolbars)
         return;
     restoreGeometry(toolbars->Geometry);

@@ -151,6 +151,7 @@ constexpr TMenuItem cViewCodeFolding[] = {A(cmd::actViewCollapseAll), A(cmd::act
 constexpr int cStrCodeFolding = 306;
 constexpr TMenuItem cView[] = {
     RunTime("sMenuToolbars"),
+    A(cmd::actViewThemes),
     A(cmd::actViewConsole),
     A(cmd::actViewWindow),
     A(cmd::actViewProject),
@@ -617,6 +618,7 @@ bool ResetOldToolbarLayout(TRegistry& registry)
     // The window framework's own layout: the panel layout holds the toolbars' places too, so it
     // goes with them.
     registry.DeleteKey(root + QStringLiteral("Dock"));
+    registry.DeleteKey(root + QStringLiteral("ToolbarButtons"));
     registry.OpenKey(root, true);
     registry.DeleteValue(QStringLiteral("Toolbars"));
     registry.DeleteValue(QStringLiteral("Reset"));

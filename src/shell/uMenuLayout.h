@@ -114,5 +114,6 @@ QString EncodeWindowLayout(const TWindowLayout& layout);
 std::optional<TWindowLayout> DecodeWindowLayout(const QString& text);
 
 // When the root value "Reset" exists: deletes the stored layouts of the old toolbars, the window
-// layout ("Toolbars" and "Dock\") and the value itself. Returns true when a reset was done.
+// layout ("Toolbars" and "Dock\"), the toolbars' customized buttons and the value itself. Returns
+// true when a reset was done.
 bool ResetOldToolbarLayout(TRegistry& registry);

@@ -16,10 +16,9 @@
 namespace
 {
 
-// Window parts the language assignments name that later work builds: the toolbar customizer's
-// item and the labels of the status bar's popup menus.
+// Window parts the language assignments name that later work builds: the labels of the status
+// bar's popup menus.
 const QSet<QString> cPlannedParts = {
-    QStringLiteral("mnuToolbarCustom"),
     QStringLiteral("popLineBrLabel"),
     QStringLiteral("popCharLabel"),
 };

@@ -6,6 +6,7 @@
 #include "platform/uSettingsStore.h"
 #include "shell/dlgMain.h"
 #include "shell/uMenuLayout.h"
+#include "shell/uToolbarButtons.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgTabStrip.h"
 #include "support/TestSupport.h"
@@ -55,8 +56,8 @@ const struct {
       "actFindSearchInFiles", "actSearchReplaceInFiles", "/subMenuTBM", "/subMenuGBM",
       "actFormatBrack", "actEditGotoLine"}},
     {"mnuView",
-     {"/sMenuToolbars", "actViewConsole", "actViewWindow", "actViewProject", "actViewExplorer",
-      "actViewValidator",
+     {"/sMenuToolbars", "actViewThemes", "actViewConsole", "actViewWindow", "actViewProject",
+      "actViewExplorer", "actViewValidator",
       "sMenuEditor:actViewDecFont,actViewIncFont,actFormatWordWrap,actHighlighter,"
       "actFormatSpecChar,actFormatAutoDown",
       "actViewRuler", "actFormatShowGutter", "actFormatLineNum",
@@ -409,12 +410,21 @@ TEST_F(MainMenusTest, AResetRequestDeletesTheStoredLayout)
     }
     TRegistry reg;
     ASSERT_TRUE(reg.KeyExists(SettingsRoot() + QStringLiteral("Dock")));
+    ASSERT_TRUE(WriteCustomToolbars(reg, {{QStringLiteral("Toolbar"), {"actFileNew"}}}));
     ASSERT_TRUE(reg.OpenKey(SettingsRoot(), true));
     reg.WriteInteger(QStringLiteral("Reset"), 1);
     reg.CloseKey();
 
     TMainDialog window;
     EXPECT_FALSE(reg.KeyExists(SettingsRoot() + QStringLiteral("Dock")));
+    EXPECT_FALSE(reg.KeyExists(SettingsRoot() + QStringLiteral("ToolbarButtons")));
+    EXPECT_EQ(Bar(window, "Toolbar")->actions().size(),
+              ResolveMenu(ToolbarLayouts()[0].Items,
+                          [&window](TMenuItemKind, const QString& name) {
+                              return window.Action(name) != nullptr;
+                          })
+                  .size())
+        << "the main toolbar's default buttons";
     ASSERT_TRUE(reg.OpenKeyReadOnly(SettingsRoot()));
     EXPECT_FALSE(reg.ValueExists(QStringLiteral("Toolbars")));
     reg.CloseKey();
