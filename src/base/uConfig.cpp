@@ -38,6 +38,19 @@ QString UserDataFolder()
            QLatin1Char('/');
 }
 
+QString UserStateFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return QDir::cleanPath(QDir::homePath() + QStringLiteral("/.local/state"));
+}
+
+QString RecoveryFolder()
+{
+    return UserStateFolder() + QStringLiteral("/tessary/recovery");
+}
+
 QString SettingsFilePath()
 {
     return UserConfigFolder() + QStringLiteral("/tessary/settings.reg");

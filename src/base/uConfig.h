@@ -20,6 +20,11 @@ QString ProgramVersion(); // "3.1.0"
 QString UserConfigFolder();
 // The per-user data folder: UserConfigFolder() + "/bht/". Not created here.
 QString UserDataFolder();
+// $XDG_STATE_HOME, or ~/.local/state when it is unset or not absolute; no trailing "/".
+QString UserStateFolder();
+// Where the snapshots of unsaved pages live: UserStateFolder() + "/tessary/recovery". Not
+// created here.
+QString RecoveryFolder();
 // The file that holds the settings store: UserConfigFolder() + "/tessary/settings.reg".
 QString SettingsFilePath();
 

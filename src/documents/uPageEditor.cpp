@@ -86,6 +86,32 @@ void TPageEditor::SetUntitledNumber(int number)
 void TPageEditor::UpdateChecksum()
 {
     m_checksum = FileChecksumText(m_fileName);
+    m_fileStamp = FileStampOf(m_fileName);
+    m_recovered = false;
+}
+
+void TPageEditor::AdoptRecoveredFile(const QString& fileName, const TFileStamp& stamp)
+{
+    m_fileName = fileName;
+    // The watcher compares the file with this: it must not offer to reload the file over the
+    // recovered text.
+    m_checksum = FileChecksumText(fileName);
+    m_fileStamp = stamp;
+    m_recovered = true;
+}
+
+bool TPageEditor::MayReplaceChangedFile(const QString& fileName, QString& reason) const
+{
+    if (!m_recovered || fileName != m_fileName || FileStampOf(fileName) == m_fileStamp)
+        return true;
+    if (ShowMessageBox(QStringLiteral("Warning"),
+                       QStringLiteral("%1 changed on disk after the recovered text was last "
+                                      "edited.\nDo you wish to overwrite it?")
+                           .arg(ExtractFileName(fileName)),
+                       MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2) == IDYES)
+        return true;
+    reason = QStringLiteral("%1 changed on disk since the text was recovered.").arg(fileName);
+    return false;
 }
 
 bool TPageEditor::CloseQuery(const TSaveAsHandler& saveAs)

@@ -5,6 +5,7 @@
 // fixed order.
 
 #include "documents/uPageCustom.h"
+#include "platform/uFileIdentity.h"
 
 #include <QString>
 #include <functional>
@@ -52,6 +53,8 @@ public:
     // False for an untitled page, else LoadFromFile(FileName, true).
     bool Reload();
     QString GetChecksum() const { return m_checksum; }
+    // What the page's file looked like when the page last read or wrote it.
+    TFileStamp FileStamp() const { return m_fileStamp; }
     void SetChecksum(const QString& checksum) { m_checksum = checksum; }
     // "*" when modified, then the file name without folder, or "Untitled-N" for an untitled page.
     void UpdateCaption();
@@ -77,13 +80,22 @@ protected:
     // Before a save to fileName: a file we may not write is replaced only when the user says
     // so (a rename would replace it without asking). False, with reason set, when not.
     static bool MayOverwrite(const QString& fileName, QString& reason);
-    // The checksum text of the page's file; empty when it cannot be read.
+    // The checksum text and the stamp of the page's file; the checksum is empty when the file
+    // cannot be read. Ends the question of MayReplaceChangedFile: the page and the file agree.
     void UpdateChecksum();
+    // A page whose text was brought back from a snapshot of an earlier run takes the file's stamp
+    // of that run: the file may have changed since, and a save over it asks first.
+    void AdoptRecoveredFile(const QString& fileName, const TFileStamp& stamp);
+    // Before a save to fileName: a recovered page whose file changed on disk since the stamp it
+    // took is saved over it only when the user says so. False, with reason set, when not.
+    bool MayReplaceChangedFile(const QString& fileName, QString& reason) const;
 
 private:
     int m_untitledNumber = 0;
     QString m_fileName;
     QString m_checksum;
+    TFileStamp m_fileStamp;
+    bool m_recovered = false; // the stamp is from a snapshot, not from this run's read or write
 };
 
 // The file name without its folder.

@@ -308,6 +308,55 @@ THistoryRecord TPageSource::CurrentPosition() const
     return record;
 }
 
+TTextPageState TPageSource::State() const
+{
+    TTextPageState state;
+    state.FileName = GetFileName();
+    state.FileStamp = FileStamp();
+    state.Writing = m_charset.Writing();
+    state.LineBreaks = LineBreakStyle();
+    state.CaretLine = CaretLine();
+    state.CaretColumn = CaretColumn();
+    state.TopLine = TopLine();
+    state.Highlighter = GetHighlighters().Entry(m_highlighterIndex).Name;
+    return state;
+}
+
+bool TPageSource::RestoreState(const TTextPageState& state, QByteArrayView utf8)
+{
+    bool loaded = true;
+    try {
+        m_buffer.BeginLoad(utf8.size());
+        m_buffer.AppendLoad(utf8);
+        m_buffer.EndLoad();
+    } catch (const std::length_error&) {
+        loaded = false;
+    } catch (const std::bad_alloc&) {
+        loaded = false;
+    }
+    if (!loaded) {
+        m_buffer.BeginLoad(0);
+        m_buffer.EndLoad();
+        ShowMessageBox(ErrorCaption(),
+                       QStringLiteral("The recovered text is too large for the editor."),
+                       MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_writingSteps.clear();
+    ++m_textVersion;
+    m_charset.SetWriting(state.Writing);
+    m_buffer.SetLineBreakStyle(state.LineBreaks);
+    if (!state.FileName.isEmpty())
+        AdoptRecoveredFile(state.FileName, state.FileStamp);
+    if (const int scheme = GetHighlighters().IndexOfScheme(state.Highlighter); scheme >= 0)
+        SetHighlighter(scheme);
+    SetCaretPosition(std::max(state.CaretColumn, 1), std::max(state.CaretLine, 1));
+    SetTopLine(std::max(state.TopLine, 1));
+    m_buffer.SetModified(true);
+    UpdateCaption();
+    return true;
+}
+
 void TPageSource::ApplyPosition(const THistoryRecord& record, bool withLineBreaks)
 {
     SetCaretPosition(std::max(record.CaretX, 1), std::max(record.CaretY, 1));
@@ -406,7 +455,7 @@ bool TPageSource::SaveToFile(const QString& name)
                        MB_ICONWARNING | MB_OK);
         return false;
     }
-    if (!MayOverwrite(fileName, m_saveError))
+    if (!MayOverwrite(fileName, m_saveError) || !MayReplaceChangedFile(fileName, m_saveError))
         return false;
     if (!EnsureEncodable())
         return false;

@@ -23,6 +23,19 @@
 
 struct THistoryRecord;
 
+// What a snapshot of a text page keeps besides its text, and what a restore puts back.
+struct TTextPageState {
+    QString FileName; // empty: untitled
+    TFileStamp FileStamp;
+    TCharsetWriting Writing;
+    TLineBreakStyle LineBreaks = lbUnix;
+    int CaretLine = 1;
+    int CaretColumn = 1;
+    int TopLine = 1;
+    QString Highlighter; // the scheme's name
+    bool operator==(const TTextPageState&) const = default;
+};
+
 class TPageSource : public TPageEditor
 {
 public:
@@ -66,6 +79,15 @@ public:
     void StorePosition() override;
 
     TEditorBuffer& Buffer() const { return m_buffer; }
+    // Counts the changes of the text (edits, loads, charset switches): equal counts, equal text.
+    quint64 TextVersion() const { return m_textVersion; }
+
+    TTextPageState State() const;
+    // Puts back a page from a snapshot of an earlier run: the text as a load does (no undo
+    // step), then marked modified, with its charset, line breaks, caret and scheme. A page of a
+    // file takes the file's name and the stamp it had then (see AdoptRecoveredFile). False, and
+    // said so, when the editor cannot hold the text.
+    bool RestoreState(const TTextPageState& state, QByteArrayView utf8);
 
     // Why the last save failed; empty after a successful one.
     QString SaveError() const { return m_saveError; }

@@ -34,6 +34,8 @@ TOptionTable TGeneralOptions::Table()
         BoolOption(QStringLiteral("WebValidator"), m_webValidator, true),
         // On a UTF-8 system a byte order mark breaks "#!" lines and many tools: none by default.
         BoolOption(QStringLiteral("UTF8BOM"), m_utf8Bom, LocaleIsUTF8()),
+        BoolOption(QStringLiteral("Snapshots"), m_snapshots, true),
+        IntegerOption(QStringLiteral("SnapshotDelay"), m_snapshotDelay, 2000).Range(500, 600000),
         IntegerOption(QStringLiteral("IdxValidatorCSS"), m_idxValidatorCSS, 2).Range(0, 2),
         IntegerOption(QStringLiteral("IdxValidatorPHP"), m_idxValidatorPHP, 1).Range(0, 1),
         IntegerOption(QStringLiteral("IdxValidatorHTML"), m_idxValidatorHTML, 6).Range(0, 6),

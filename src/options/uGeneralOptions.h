@@ -61,6 +61,12 @@ public:
     // Defaults to true where the locale's encoding is UTF-8.
     bool UTF8BOM() const { return m_utf8Bom; }
     void SetUTF8BOM(bool value) { m_utf8Bom = value; }
+    // Snapshots of unsaved pages for recovery after a crash: on or off, and how long after the
+    // first edit since the last snapshot the next is taken (milliseconds, 500 to 600000).
+    bool Snapshots() const { return m_snapshots; }
+    void SetSnapshots(bool value) { m_snapshots = value; }
+    int SnapshotDelay() const { return m_snapshotDelay; }
+    void SetSnapshotDelay(int value) { m_snapshotDelay = value; }
 
     int IdxValidatorCSS() const { return m_idxValidatorCSS; } // 0 "Css 1", 1 "Css 2.1", 2 "Css 3"
     int IdxValidatorPHP() const { return m_idxValidatorPHP; } // 0 "PHP 4.4.5", 1 "PHP 5.2.1"
@@ -105,6 +111,8 @@ private:
     QString m_defaultFolder;
     bool m_webValidator = true;
     bool m_utf8Bom = false;
+    bool m_snapshots = true;
+    qint32 m_snapshotDelay = 2000;
     qint32 m_idxValidatorCSS = 1;
     qint32 m_idxValidatorPHP = 1;
     qint32 m_idxValidatorHTML = 2;

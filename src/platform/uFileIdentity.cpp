@@ -44,3 +44,16 @@ bool IsSameFile(const QString& first, const QString& second)
 {
     return first == second || FileIdentityOf(first) == FileIdentityOf(second);
 }
+
+TFileStamp FileStampOf(const QString& fileName)
+{
+    TFileStamp stamp;
+    struct stat info {
+    };
+    if (fileName.isEmpty() || ::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return stamp;
+    stamp.Exists = true;
+    stamp.Size = qint64(info.st_size);
+    stamp.ModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec);
+    return stamp;
+}

@@ -26,3 +26,16 @@ bool IsSameFile(const QString& first, const QString& second);
 // The absolute form of a name: joined to the current folder when relative, "." and ".." taken
 // out (".." above the root stays at the root), a trailing "/" kept. Nothing is looked up.
 QString CleanAbsolutePath(const QString& fileName);
+
+// What a file looked like at one moment: enough to tell later whether it changed since (a save by
+// another program changes its size or its modification time).
+struct TFileStamp {
+    bool Exists = false;
+    qint64 Size = 0;       // Exists
+    qint64 ModifiedNs = 0; // Exists: nanoseconds since the epoch
+    bool operator==(const TFileStamp& other) const = default;
+};
+
+// The stamp of the file a name reaches now (links followed); one that does not exist for an
+// empty name, a missing file or one that cannot be looked at.
+TFileStamp FileStampOf(const QString& fileName);

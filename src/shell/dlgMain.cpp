@@ -16,6 +16,7 @@
 #include "platform/uInstanceEndpoint.h"
 #include "platform/uSettingsStore.h"
 #include "platform/wdgSourceEditor.h"
+#include "recovery/uRecoveryManager.h"
 #include "shell/uMenuLayout.h"
 #include "shell/wdgActionList.h"
 #include "shell/wdgLanguage.h"
@@ -91,6 +92,7 @@ void TMainDialog::UpdateActions()
 
 TMainDialog::~TMainDialog()
 {
+    FinishRecovery();
     SaveToolbarLayout();
     StopWebToolsWorkers();
     m_destroying = true;
@@ -186,6 +188,7 @@ void TMainDialog::FormCreate()
     // by every new text window instead.
     TApplicationOptions& options = GetApplicationOptions();
     options.General().Load();
+    StartRecovery();
     tsTabs->setTabsClosable(options.General().TabCloseButton());
     ApplyTrayOption();
     options.Search().Load();
@@ -272,6 +275,7 @@ void TMainDialog::showEvent(QShowEvent* event)
         !history.isEmpty())
         search.SetText(history.first());
     StartChecksumWatcher();
+    QTimer::singleShot(0, this, &TMainDialog::OfferRecovery);
     Log(QStringLiteral("started\t%1").arg(QCoreApplication::applicationPid()));
 }
 
@@ -294,6 +298,8 @@ void TMainDialog::InstallWindow(TFormCustom* form)
     setUpdatesEnabled(true);
     form->SetSaveAsHandler([this](TPageEditor& page) { return SaveAs(page); });
     form->SetClosingHandler([this](TFormCustom& closing) {
+        if (m_recovery)
+            m_recovery->PageClosed(closing.EditorPage());
         m_pages.PageClosing(closing.EditorPage());
         UpdateStatusBar();
         WakeWorkers();
@@ -302,6 +308,11 @@ void TMainDialog::InstallWindow(TFormCustom* form)
         TSourceEditor* editor = &text->Editor();
         connect(editor, &TSourceEditor::TextEdited, this, [this] { WakeWorkers(); });
         connect(editor, &TSourceEditor::DocumentReplaced, this, [this] { WakeWorkers(); });
+        if (m_recovery) {
+            const auto changed = [this, page = &text->Page()] { m_recovery->PageChanged(page); };
+            connect(editor, &TSourceEditor::TextEdited, m_recovery, changed);
+            connect(editor, &TSourceEditor::DocumentReplaced, m_recovery, changed);
+        }
         connect(editor, &TSourceEditor::HighlighterChanged, this, [this] { WakeWorkers(); });
         connect(editor, &TSourceEditor::FoldingSwitched, this, [this](bool on) {
             if (on)

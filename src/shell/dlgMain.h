@@ -59,6 +59,8 @@ class TValidatorThread;
 class TPanelProject;
 class TPanelWindow;
 class TPrintCommands;
+class TRecoveryDialog;
+class TRecoveryManager;
 class TTabStrip;
 class TWindowViews;
 
@@ -532,6 +534,24 @@ private:
     mutable bool m_vcsClientsKnown = false;
     mutable bool m_vcsGitInstalled = false;
     mutable bool m_vcsSvnInstalled = false;
+
+    // ---- Snapshots of unsaved pages and their recovery (dlgMainRecovery.cpp) ----
+public:
+    // This run's snapshots; nullptr when they are off or could not be started.
+    TRecoveryManager* Recovery() const { return m_recovery; }
+    // The recovery list; nullptr while none shows.
+    TRecoveryDialog* RecoveryDialog() const;
+    // Looks for the snapshots of runs that ended without a clean exit and shows the list when
+    // there are any (at the first showing).
+    void OfferRecovery();
+
+private:
+    void StartRecovery();
+    void FinishRecovery();
+
+    TRecoveryManager* m_recovery = nullptr; // a child
+    QPointer<TRecoveryDialog> m_recoveryDialog;
+    QString m_recoveryWarning; // why snapshots could not be started, said at the first showing
 
     // ---- Help (dlgMainHelp.cpp) ----
     // Opens an address with the desktop (or the tests' opener); a failure is reported.

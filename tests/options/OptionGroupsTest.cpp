@@ -76,6 +76,8 @@ std::vector<TValueRow> AllValues()
         ROW("", "DefaultFolder", General, DefaultFolder, QString, "", "/home/u/src"),
         ROW("", "WebValidator", General, WebValidator, bool, true, false),
         ROW("", "UTF8BOM", General, UTF8BOM, bool, false, true),
+        ROW("", "Snapshots", General, Snapshots, bool, true, false),
+        ROW("", "SnapshotDelay", General, SnapshotDelay, qint32, 2000, 5000),
         ROW("", "IdxValidatorCSS", General, IdxValidatorCSS, qint32, 2, 0),
         ROW("", "IdxValidatorPHP", General, IdxValidatorPHP, qint32, 1, 0),
         ROW("", "IdxValidatorHTML", General, IdxValidatorHTML, qint32, 6, 5),

@@ -27,6 +27,7 @@ void TIsolatedTest::SetUp()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", ConfigFolder().toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", (m_dir->path() + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", StateFolder().toLocal8Bit());
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     ResetApplicationOptions();
     ResetHighlighters();
@@ -40,6 +41,7 @@ QProcessEnvironment TIsolatedTest::ProgramEnvironment() const
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                        m_dir->path() + QStringLiteral("/runtime"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path() + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), StateFolder());
     return environment;
 }
 
@@ -55,6 +57,11 @@ void TIsolatedTest::TearDown()
 QString TIsolatedTest::TestFolder() const
 {
     return m_dir->path();
+}
+
+QString TIsolatedTest::StateFolder() const
+{
+    return m_dir->path() + QStringLiteral("/state");
 }
 
 QString TIsolatedTest::ConfigFolder() const
@@ -142,6 +149,7 @@ bool IsolateTestProgram(const QString& home)
     qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
+    qputenv("XDG_STATE_HOME", (home + QStringLiteral("/state")).toLocal8Bit());
     return true;
 }
 

@@ -37,9 +37,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The folder of this test; XDG_CONFIG_HOME and XDG_RUNTIME_DIR point below it.
+    // The folder of this test; XDG_CONFIG_HOME, XDG_RUNTIME_DIR and XDG_STATE_HOME point below it.
     QString TestFolder() const;
     QString ConfigFolder() const;
+    // XDG_STATE_HOME of this test (not created): the snapshots of unsaved pages go below it.
+    QString StateFolder() const;
     // Writes a file below TestFolder() (relative name) and returns its absolute path.
     QString WriteFile(const QString& relativeName, const QByteArray& bytes) const;
     static QByteArray ReadFile(const QString& path);
