@@ -5,11 +5,13 @@
 // the repaint (the key handled: text changed, fold levels and bracket marks updated, status bar
 // told), the share of the text area repainted and the five slowest keys.
 //
-//   bench_typing FILE [--editor=program|spelling|completion|floor|bare] [--keys=N]
+//   bench_typing FILE [--editor=program|spelling|validator|completion|floor|bare] [--keys=N]
 //
 // program: the main window with FILE opened through it, highlighting from the file's scheme and
 // code folding switched on in the editor options, as a user who turned folding on sees it.
 // spelling: the same with spelling switched on (F7), its language dictionaries read.
+// validator: the same as program, named apart: given an HTML page, the Web Validator (on by
+// default) lists its messages while the keys are typed.
 // completion: the same window with a completion list of 10,000 words for the scheme, all matching
 // the word at the caret; Ctrl+Space timed until the list shows, KEYS times (at most 200).
 // floor: one QsciScintilla with the C++ lexer and its own folding, the same file given to
@@ -230,7 +232,7 @@ void Report(const char* editorName, const std::vector<TStroke>& strokes, int lin
     std::printf("editor=%s slowest=%s\n", editorName, slowest.constData());
 }
 
-int RunProgram(const QString& path, int keys, bool spelling)
+int RunProgram(const QString& path, int keys, bool spelling, const char* name)
 {
     // Spelling on: every new text window underlines unknown words in comments and strings.
     if (spelling) {
@@ -275,7 +277,7 @@ int RunProgram(const QString& path, int keys, bool spelling)
     const bool folding = editor.Flag(TEditorFlag::efCodeFolding) && editor.OwnFoldLevels();
     const bool styled = editor.HasStyles() && editor.lexer();
     const std::vector<TStroke> strokes = Type(editor, *editor.viewport(), keys);
-    Report(spelling ? "spelling" : "program", strokes, editor.LineCount(), styled, folding);
+    Report(name, strokes, editor.LineCount(), styled, folding);
     // The typed text is never saved: the window goes without asking.
     editor.SetModified(false);
     return 0;
@@ -400,9 +402,11 @@ int main(int argc, char** argv)
     TSettingsStore::Instance().SetFilePath(SettingsFilePath());
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr,
-                     "usage: bench_typing FILE [--editor=program|spelling|completion|floor|bare] "
-                     "[--keys=N]\n");
+        std::fprintf(
+            stderr,
+            "usage: bench_typing FILE [--editor=program|spelling|validator|completion|floor|"
+            "bare] "
+            "[--keys=N]\n");
         return 2;
     }
     const QString path = QDir(QDir::currentPath()).absoluteFilePath(args.at(1));
@@ -414,8 +418,9 @@ int main(int argc, char** argv)
         else if (arg.startsWith(QStringLiteral("--keys=")))
             keys = std::max(1, arg.mid(7).toInt());
     }
-    if (editor == QStringLiteral("program") || editor == QStringLiteral("spelling"))
-        return RunProgram(path, keys, editor == QStringLiteral("spelling"));
+    if (editor == QStringLiteral("program") || editor == QStringLiteral("spelling") ||
+        editor == QStringLiteral("validator"))
+        return RunProgram(path, keys, editor == QStringLiteral("spelling"), qPrintable(editor));
     if (editor == QStringLiteral("completion"))
         return RunCompletion(path, std::min(keys, 200));
     if (editor == QStringLiteral("floor") || editor == QStringLiteral("bare"))

@@ -56,6 +56,7 @@ class TPanelExplorer;
 class TPanelMessages;
 class TScanKeywordThread;
 class TValidatorThread;
+struct TValidationRun;
 class TPanelProject;
 class TPanelWindow;
 class TPrintCommands;
@@ -492,10 +493,12 @@ public:
     // Asks the fold-scan worker for a run when the active text window folds, and the validator
     // when "WebValidator" is on: after every text change, page activation and window closing.
     void WakeWorkers();
-    // The validator's job: the Web Validator panel's rows for the active page.
-    void ValidateActivePage();
 
 private:
+    // The validator's run: a copy of the active page's text, validated in the worker's thread so
+    // that typing never waits for it, and the rows shown if that page is still the active one.
+    bool PrepareValidation(TValidationRun& run);
+    void ShowValidation(const TValidationRun& run);
     void StopWebToolsWorkers();
 
     TPanelMessages* pnlMessages = nullptr;       // a child

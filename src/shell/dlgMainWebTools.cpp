@@ -14,6 +14,8 @@
 #include "webtools/uWebValidator.h"
 
 #include <QComboBox>
+#include <QPointer>
+#include <memory>
 
 namespace
 {
@@ -46,6 +48,15 @@ int StoredVersion(const TGeneralOptions& general, TGeneralOptions::TWebVersion w
 }
 } // namespace
 
+// What one validation works on, copied from the page in the window's thread, and what it found.
+struct TValidationRun {
+    QPointer<TFormSource> Form;
+    QByteArray Text;
+    TWebDocument Document = TWebDocument::wdHtml;
+    TWebVersionChoice Versions;
+    QList<TWebMessageRow> Rows;
+};
+
 void TMainDialog::CreateWebToolsActions()
 {
     pnlMessages = new TPanelMessages(this);
@@ -61,7 +72,11 @@ void TMainDialog::CreateWebToolsActions()
 
     m_validator = new TValidatorThread(this);
     m_validator->setObjectName(QStringLiteral("ValidatorThread"));
-    m_validator->SetJob([this] { ValidateActivePage(); });
+    auto run = std::make_shared<TValidationRun>();
+    m_validator->SetSteps(
+        [this, run] { return PrepareValidation(*run); },
+        [run] { run->Rows = WebMessageRows(run->Text, run->Document, run->Versions); },
+        [this, run] { ShowValidation(*run); });
     m_foldScanner = new TScanKeywordThread(this);
     m_foldScanner->setObjectName(QStringLiteral("ScanKeywordThread"));
     m_foldScanner->SetJob([this] {
@@ -141,30 +156,42 @@ void TMainDialog::StopWebToolsWorkers()
     m_foldScanner->Stop();
 }
 
-void TMainDialog::ValidateActivePage()
+bool TMainDialog::PrepareValidation(TValidationRun& run)
 {
     if (m_destroying)
-        return;
+        return false;
     const TGeneralOptions& general = GetApplicationOptions().General();
     TFormSource* form = general.WebValidator() ? ActiveSourceForm() : nullptr;
     if (!form) {
         pnlMessages->Clear();
         pnlMessages->hide();
-        return;
+        return false;
     }
-    QList<TWebMessageRow> rows;
     const TPageSource& page = form->Page();
     const std::optional<TWebDocument> document =
         WebDocumentOfScheme(GetHighlighters().SchemeName(page.HighlighterIndex()));
-    if (document) {
-        TWebVersionChoice versions;
-        versions.Html = general.IdxValidatorHTML();
-        versions.Css = general.IdxValidatorCSS();
-        versions.Php = general.IdxValidatorPHP();
-        versions.Wml = general.IdxValidatorWML();
-        rows = WebMessageRows(page.Buffer().Utf8Text(), *document, versions);
+    if (!document) {
+        pnlMessages->SetRows({});
+        return false;
     }
-    pnlMessages->SetRows(rows);
-    if (!rows.isEmpty())
+    run.Form = form;
+    run.Text = page.Buffer().Utf8Text().toByteArray();
+    run.Document = *document;
+    run.Versions.Html = general.IdxValidatorHTML();
+    run.Versions.Css = general.IdxValidatorCSS();
+    run.Versions.Php = general.IdxValidatorPHP();
+    run.Versions.Wml = general.IdxValidatorWML();
+    run.Rows.clear();
+    return true;
+}
+
+void TMainDialog::ShowValidation(const TValidationRun& run)
+{
+    // Another page made active meanwhile has a run of its own coming.
+    if (m_destroying || !run.Form || run.Form != ActiveSourceForm() ||
+        !GetApplicationOptions().General().WebValidator())
+        return;
+    pnlMessages->SetRows(run.Rows);
+    if (!run.Rows.isEmpty())
         pnlMessages->show();
 }

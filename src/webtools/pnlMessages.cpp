@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr int cLineRole = Qt::UserRole;
-constexpr int cColumnRole = Qt::UserRole + 1;
 constexpr int cRowHeight = 16;
 
 // A selected row is filled from 16 pixels in and marked by an arrow before its text; the text
@@ -80,16 +78,20 @@ TPanelMessages::TPanelMessages(QWidget* parent)
 
 void TPanelMessages::SetRows(const QList<TWebMessageRow>& rows)
 {
+    if (rows == m_rows && lbMessage->count() == rows.size())
+        return;
     const int selected = lbMessage->currentRow();
     const int top = lbMessage->verticalScrollBar()->value();
+    m_rows = rows;
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const TWebMessageRow& row : rows)
+        texts.append(row.Text);
     lbMessage->setUpdatesEnabled(false);
     lbMessage->clear();
-    for (const TWebMessageRow& row : rows) {
-        auto* item = new QListWidgetItem(row.Text);
-        item->setData(cLineRole, row.Line);
-        item->setData(cColumnRole, row.Column);
-        lbMessage->addItem(item);
-    }
+    // One insertion of every row: a list of thousands of messages is refilled while the user
+    // types, and row by row that held up the window for tens of milliseconds.
+    lbMessage->addItems(texts);
     if (selected >= 0 && selected < lbMessage->count()) {
         lbMessage->setCurrentRow(selected);
         lbMessage->verticalScrollBar()->setValue(top);
@@ -99,6 +101,7 @@ void TPanelMessages::SetRows(const QList<TWebMessageRow>& rows)
 
 void TPanelMessages::Clear()
 {
+    m_rows.clear();
     lbMessage->clear();
 }
 
@@ -115,10 +118,9 @@ QString TPanelMessages::RowText(int row) const
 
 void TPanelMessages::ActivateRow(int row)
 {
-    const QListWidgetItem* item = lbMessage->item(row);
-    if (!item)
+    if (row < 0 || row >= m_rows.size())
         return;
-    emit GoToRequested(item->data(cLineRole).toInt(), item->data(cColumnRole).toInt());
+    emit GoToRequested(m_rows[row].Line, m_rows[row].Column);
 }
 
 bool TPanelMessages::eventFilter(QObject* watched, QEvent* event)

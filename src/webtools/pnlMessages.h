@@ -16,7 +16,7 @@ public:
     explicit TPanelMessages(QWidget* parent = nullptr);
 
     // Replaces the rows, keeping the selected row and the top row when they are still within the
-    // list. The list does not repaint until all rows are in.
+    // list. The list does not repaint until all rows are in; the same rows again change nothing.
     void SetRows(const QList<TWebMessageRow>& rows);
     void Clear();
     int RowCount() const;
@@ -33,4 +33,5 @@ protected:
 
 private:
     QListWidget* lbMessage = nullptr;
+    QList<TWebMessageRow> m_rows; // what the list shows, row by row
 };

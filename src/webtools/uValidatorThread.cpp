@@ -15,6 +15,14 @@ TCoalescingWorker::~TCoalescingWorker()
     wait();
 }
 
+void TCoalescingWorker::SetSteps(std::function<bool()> prepare, std::function<void()> work,
+                                 std::function<void()> finish)
+{
+    m_job = [this, prepare = std::move(prepare)] { m_workDue = prepare && prepare(); };
+    m_work = std::move(work);
+    m_finish = std::move(finish);
+}
+
 void TCoalescingWorker::Request()
 {
     m_requestedAgain = true;
@@ -59,7 +67,23 @@ void TCoalescingWorker::run()
                 m_wake.wait(&m_mutex);
             if (m_stop)
                 break;
+            m_workDue = false;
             RunJobInOwnerThread(lock);
+            if (m_workDue && m_work && !m_stop) {
+                lock.unlock();
+                try {
+                    m_work();
+                } catch (const std::exception&) {
+                }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (m_finish)
+                            m_finish();
+                    },
+                    Qt::QueuedConnection);
+                lock.relock();
+            }
             if (m_stop || !m_requestedAgain)
                 break;
             // Requests that come in now are merged into the one run after the pause.

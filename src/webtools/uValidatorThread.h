@@ -32,6 +32,12 @@ public:
 
     // What a run does, in the thread that owns the worker. An exception it raises is swallowed.
     void SetJob(std::function<void()> job) { m_job = std::move(job); }
+    // A run in three steps, for work that must not hold up the owner's thread: prepare in the
+    // owner's thread (it copies what the work needs, and answers false when there is nothing to
+    // do), work in the worker's own thread, finish in the owner's thread (queued, so it comes
+    // before the next run's prepare, and dropped if the worker is destroyed first).
+    void SetSteps(std::function<bool()> prepare, std::function<void()> work,
+                  std::function<void()> finish);
     // Sets the requested-again flag and signals the wake event.
     void Request();
     // Sets the terminate flag and signals the wake event; does not wait.
@@ -51,6 +57,9 @@ private:
 
     const int m_pauseMs;
     std::function<void()> m_job;
+    std::function<void()> m_work;   // in this thread, after m_job answered true through m_workDue
+    std::function<void()> m_finish; // in the owner's thread, after m_work
+    bool m_workDue = false;         // set in the owner's thread by the prepare step
     std::atomic<bool> m_requestedAgain{false};
     std::atomic<int> m_jobsRun{0};
 

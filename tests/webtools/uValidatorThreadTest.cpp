@@ -5,7 +5,9 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QThread>
+#include <atomic>
 
 namespace
 {
@@ -20,6 +22,53 @@ TEST(CoalescingWorkerTest, TheFirstRequestRunsAtOnceInTheOwnersThread)
     EXPECT_EQ(jobThread, QThread::currentThread());
     QTest::qWait(400);
     EXPECT_EQ(worker.JobsRun(), 1) << "no request came in meanwhile";
+}
+
+TEST(CoalescingWorkerTest, TheWorkStepRunsInTheWorkersThreadBetweenPrepareAndFinish)
+{
+    TValidatorThread worker(nullptr, 100);
+    QThread* const owner = QThread::currentThread();
+    QMutex lock;
+    QStringList steps;
+    const auto step = [&](const char* name) {
+        const QMutexLocker locked(&lock);
+        steps << QLatin1String(name);
+    };
+    const auto taken = [&] {
+        const QMutexLocker locked(&lock);
+        return steps;
+    };
+    std::atomic<QThread*> workThread = nullptr;
+    std::atomic<bool> prepareAnswer = true;
+    worker.SetSteps(
+        [&] {
+            EXPECT_EQ(QThread::currentThread(), owner);
+            step("prepare");
+            return prepareAnswer.load();
+        },
+        [&] {
+            workThread = QThread::currentThread();
+            // The owner's thread goes on meanwhile: nothing else of the run happens until later.
+            QThread::msleep(50);
+            step("work");
+        },
+        [&] {
+            EXPECT_EQ(QThread::currentThread(), owner);
+            step("finish");
+        });
+    worker.start();
+    worker.Request();
+    ASSERT_TRUE(WaitFor([&] { return taken().size() == 3; }));
+    EXPECT_EQ(taken(), (QStringList{"prepare", "work", "finish"}));
+    EXPECT_NE(workThread.load(), owner);
+    EXPECT_EQ(workThread.load(), &worker);
+
+    // Nothing to do: neither work nor finish.
+    prepareAnswer = false;
+    worker.Request();
+    ASSERT_TRUE(WaitFor([&] { return worker.JobsRun() == 2; }));
+    QTest::qWait(200);
+    EXPECT_EQ(taken(), (QStringList{"prepare", "work", "finish", "prepare"}));
 }
 
 TEST(CoalescingWorkerTest, ABurstDuringAJobIsMergedIntoOneRunAfterThePause)
