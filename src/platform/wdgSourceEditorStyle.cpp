@@ -117,6 +117,9 @@ void TSourceEditor::ApplyStyles()
             font.setPointSize(std::max(m_font.Size, 1));
             lex->setFont(font, style);
         }
+        // The highlighter paints an attribute without a background of its own with its default
+        // paper when its colours change later: that is the editor's background too.
+        lex->setDefaultPaper(ToQColor(m_color));
         for (int style : std::as_const(m_plainPaperStyles))
             lex->setPaper(ToQColor(m_color), style);
     } else {

@@ -194,13 +194,14 @@ QString ApplyTheme(const QString& name)
     const QPalette palette = !own                 ? desktop.Palette
                              : IsDarkTheme(theme) ? DarkPalette()
                                                   : LightPalette();
+    // The system colours first: a window that hears of the new palette resolves them anew.
+    SetSystemColorResolver([palette](int index) { return PaletteSystemColor(palette, index); });
     QApplication::setPalette(palette);
     // Qt passes the palette on to the widgets only while its event loop runs: the windows that
     // exist are told here, so that a theme applied outside it reaches them too.
     QEvent change(QEvent::ApplicationPaletteChange);
     for (QWidget* widget : QApplication::allWidgets())
         QCoreApplication::sendEvent(widget, &change);
-    SetSystemColorResolver([palette](int index) { return PaletteSystemColor(palette, index); });
     Current() = theme;
     return theme;
 }

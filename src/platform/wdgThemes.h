@@ -22,7 +22,9 @@ QStringList ThemeNames();
 // The theme a name stands for: itself when offered, else (empty, or a name from another system
 // or version) the desktop's own where offered, else Light.
 QString ThemeOrDefault(const QString& name);
-// Puts the theme ThemeOrDefault(name) in force; returns its name. Needs the QApplication.
+// Puts the theme ThemeOrDefault(name) in force; returns its name. Needs the QApplication. The
+// system colours change before the palette, so a widget that hears of the palette change finds
+// the new ones.
 QString ApplyTheme(const QString& name);
 // The theme in force; empty before any was applied.
 QString CurrentTheme();

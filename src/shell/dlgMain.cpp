@@ -469,9 +469,12 @@ void TMainDialog::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         HideToTrayWhenMinimized();
-    // The pictures follow the palette: a dark one takes the dark icon theme.
-    else if (event->type() == QEvent::PaletteChange && m_actions)
+    // The pictures follow the palette (a dark one takes the dark icon theme), and so does what
+    // resolved a system colour of the theme into a colour of its own.
+    else if (event->type() == QEvent::PaletteChange && m_actions) {
         SetActionIcons();
+        FollowTheme();
+    }
 }
 
 void TMainDialog::closeEvent(QCloseEvent* event)

@@ -580,7 +580,8 @@ private:
     void AddToolbarMenuItems(QMenu* menu, bool named);
     // Interface Style: the theme chooser; the theme chosen is stored after OK.
     void ChooseTheme();
-    // After a theme change: the editors, hex controls and console take the new system colours.
+    // After a theme change (the window's palette changed): the editors, hex controls and console
+    // take the new system colours.
     void FollowTheme();
     // Between a dark and a light theme: offers the highlighters' colours that match (once for
     // the dark ones; the light ones back only when the dark ones were taken).

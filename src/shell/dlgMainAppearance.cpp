@@ -247,12 +247,10 @@ QMenu* TMainDialog::createPopupMenu()
 
 void TMainDialog::ChooseTheme()
 {
+    // A theme clicked is in force at once, and Cancel puts the one before back: the window
+    // follows either through its palette.
     TDialogThemes dialog(this);
-    connect(dialog.List(), &TThemeList::ThemeChosen, this, &TMainDialog::FollowTheme);
-    const bool confirmed = dialog.exec() == cResultOk;
-    // Cancel put the theme before back.
-    FollowTheme();
-    if (!confirmed)
+    if (dialog.exec() != cResultOk)
         return;
     TGeneralOptions& general = GetApplicationOptions().General();
     if (general.Theme() == dialog.Chosen())
@@ -354,6 +352,8 @@ void TMainDialog::UseDarkColors(bool dark)
 
 void TMainDialog::FollowTheme()
 {
+    if (!pnlConsole)
+        return; // still being made: every part takes the colours in force as it is made
     // The palette reached every widget; what resolved a system colour into a colour of its own
     // does it again.
     for (int i = 0; i < m_pages.PageCount(); ++i) {

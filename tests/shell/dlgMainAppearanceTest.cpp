@@ -328,8 +328,10 @@ TEST_F(MainAppearanceTest, TheDarkThemeReachesEveryWindowTheEditorMarginsAndTheH
 {
     ApplyTheme(cThemeLight);
     TMainDialog& window = ShowWindow();
-    NewPageWithText(QStringLiteral("int main() { return 0; }"));
-    TSourceEditor& editor = EditorOf(window.Pages().ActiveEditorPage());
+    TPageEditor* text =
+        window.OpenFile(WriteFile(QStringLiteral("main.c"), "int main() { return 0; }\n"));
+    ASSERT_NE(text, nullptr);
+    TSourceEditor& editor = EditorOf(text);
     const QString hexFile = WriteFile(QStringLiteral("data.bin"), QByteArray(300, '\0'));
     window.OpenFile(hexFile);
     auto* hex = qobject_cast<TFormHex*>(TMainDialog::FormOfPage(window.Pages().ActiveEditorPage()));
@@ -361,6 +363,25 @@ TEST_F(MainAppearanceTest, TheDarkThemeReachesEveryWindowTheEditorMarginsAndTheH
     const QImage hexPicture = Screenshot(hex->Hex(), QStringLiteral("theme-dark-hex"));
     EXPECT_LT(QColor(hexPicture.pixel(hexPicture.width() - 4, hexPicture.height() - 4)).lightness(),
               100);
+
+    // A highlighter colour changed now: the attributes without a background of their own keep
+    // the editor's, not the highlighter's white paper.
+    TdmHighlighters& highlighters = GetHighlighters();
+    window.Pages().ShowPage(text);
+    const int scheme = highlighters.IndexOfScheme(QStringLiteral("C++ File"));
+    ASSERT_GE(scheme, 0);
+    const QList<THighlighterAttribute> attributes = highlighters.Entry(scheme).Attributes;
+    ASSERT_FALSE(attributes.isEmpty());
+    THighlighterAttribute changed = attributes.first();
+    changed.Foreground = clRed;
+    ASSERT_TRUE(highlighters.SetAttribute(scheme, changed));
+    for (const THighlighterAttribute& attribute : attributes) {
+        if (attribute.Background != clNone)
+            continue;
+        const long back = editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBACK,
+                                               static_cast<unsigned long>(attribute.StyleId));
+        EXPECT_EQ(TColor(back), ColorToRGB(editor.Color())) << attribute.Name;
+    }
 
     // Stored, and chosen again at the next start.
     GetApplicationOptions().General().SetTheme(QString());
