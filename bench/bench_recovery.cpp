@@ -1,8 +1,10 @@
 // The cost of a snapshot of an unsaved page, on the real editor control (Qt's offscreen platform
 // unless a display is given): the part on the window's thread (the page's state and a copy of its
 // text) and the writer thread's part (the snapshot file through the crash-safe writer, flushed to
-// disk), against the floor of writing the same bytes to a file and flushing it. Prints, for each
-// size, milliseconds of each part and the writer's ratio to the floor, the median of RUNS.
+// disk), each against its floor: one copy of the same bytes into memory already in use, and
+// writing the same bytes to a file and flushing it. Prints, for each size, milliseconds of each
+// part and of its floor and their ratios, the median of five runs; "first" is the window's part
+// of the first snapshot of the page, which takes its memory from the system.
 //
 //   bench_recovery [MEGABYTES...]   (default 5 100)
 
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <vector>
 
@@ -67,7 +70,8 @@ int main(int argc, char** argv)
         bool CloseWindow() override { return false; }
         void SetStatusNote(const QString&) override {}
     } window;
-    std::printf("%10s %14s %14s %14s %8s\n", "MB", "window ms", "writer ms", "floor ms", "ratio");
+    std::printf("%8s %11s %11s %11s %7s %11s %11s %7s\n", "MB", "first ms", "window ms",
+                "memcpy ms", "ratio", "writer ms", "write ms", "ratio");
     for (const qint64 size : sizes) {
         const QByteArray text = MakeText(size);
         TSourceEditor buffer;
@@ -75,16 +79,25 @@ int main(int argc, char** argv)
         buffer.AppendLoad(text);
         buffer.EndLoad();
         TPageSource page(buffer, &window);
-        std::vector<double> taking, writing, floor;
+        std::vector<double> taking, copying, writing, floor;
+        QByteArray reused; // as the snapshots of one page use it
+        QByteArray copyTarget(text.size() + 1024, '\0');
         for (int run = 0; run < cRuns; ++run) {
             // An edit in the middle first: the text's gap sits there, as it does while typing.
             buffer.SetSelection(buffer.CharacterCount() / 2, buffer.CharacterCount() / 2);
             buffer.ReplaceSelection("x");
             QElapsedTimer timer;
             timer.start();
-            const TTextSnapshot snapshot = TakeTextSnapshot(page, 0);
+            const TTextSnapshot snapshot = TakeTextSnapshot(page, 0, reused);
             const QByteArray head = SnapshotHead(snapshot);
             taking.push_back(Milliseconds(timer));
+
+            // The floor of the window's part: one copy of the same bytes into memory already
+            // in use (the machine's memory speed).
+            copyTarget.resize(snapshot.Text.size());
+            timer.restart();
+            std::memcpy(copyTarget.data(), snapshot.Text.constData(), size_t(snapshot.Text.size()));
+            copying.push_back(Milliseconds(timer));
 
             const QString path = folder.filePath(QStringLiteral("page-1.snap"));
             timer.restart();
@@ -103,10 +116,14 @@ int main(int argc, char** argv)
             plain.close();
             floor.push_back(Milliseconds(timer));
         }
+        const double first = taking.front();
+        const double window = Median(taking);
+        const double copy = Median(copying);
         const double writer = Median(writing);
         const double plain = Median(floor);
-        std::printf("%10.1f %14.1f %14.1f %14.1f %8.2f\n", double(size) / 1048576, Median(taking),
-                    writer, plain, writer / plain);
+        std::printf("%8.1f %11.1f %11.1f %11.1f %7.2f %11.1f %11.1f %7.2f\n",
+                    double(size) / 1048576, first, window, copy, window / copy, writer, plain,
+                    writer / plain);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThread>
 #include <QWaitCondition>
+#include <cstring>
 #include <deque>
 
 bool WriteSnapshotFile(const QString& path, const QByteArray& head, const QByteArray& text,
@@ -26,15 +27,26 @@ bool WriteSnapshotFile(const QString& path, const QByteArray& head, const QByteA
     return written;
 }
 
-TTextSnapshot TakeTextSnapshot(const TPageSource& page, qint64 editedMs)
+TTextSnapshot TakeTextSnapshot(const TPageSource& page, qint64 editedMs, QByteArray& buffer)
 {
     TTextSnapshot snapshot;
     snapshot.State = page.State();
     snapshot.UntitledNumber = page.GetUntitledNumber();
     snapshot.EditedMs = editedMs;
-    // The one copy of the text on this thread; the writer gets it by reference count.
+    // The one copy of the text on this thread. Into memory the last snapshot used when it is
+    // free and large enough: a new block of a hundred megabytes costs the system far more to
+    // hand out page by page than the copy itself.
     const QByteArrayView text = page.Buffer().Utf8Text();
-    snapshot.Text = QByteArray(text.data(), text.size());
+    if (buffer.isDetached() && buffer.capacity() >= text.size()) {
+        buffer.resize(text.size());
+    } else {
+        buffer = QByteArray();
+        buffer.reserve(text.size() + text.size() / 16 + 65536);
+        buffer.resize(text.size());
+    }
+    if (!text.isEmpty())
+        std::memcpy(buffer.data(), text.data(), size_t(text.size()));
+    snapshot.Text = buffer;
     return snapshot;
 }
 
@@ -72,6 +84,17 @@ public:
         }
         m_jobs.push_back({path, true, std::move(head), std::move(text)});
         m_wake.wakeAll();
+    }
+    // Whether a job of path waits or runs: while it does, the job still reads its text.
+    bool Holds(const QString& path)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_running == path)
+            return true;
+        for (const TJob& job : m_jobs)
+            if (job.Path == path)
+                return true;
+        return false;
     }
     void Remove(const QString& path)
     {
@@ -123,6 +146,7 @@ protected:
             TJob job = std::move(m_jobs.front());
             m_jobs.pop_front();
             m_busy = true;
+            m_running = job.Path;
             lock.unlock();
             QString error;
             bool done = true;
@@ -134,8 +158,11 @@ protected:
             }
             if (!done && m_onFailure)
                 m_onFailure(error);
+            // The text is let go before the job counts as done (see Holds).
+            job = TJob();
             lock.relock();
             m_busy = false;
+            m_running.clear();
             if (m_jobs.empty())
                 m_idle.wakeAll();
         }
@@ -159,6 +186,7 @@ private:
     bool m_busy = false;     // guarded by m_mutex
     bool m_stop = false;     // guarded by m_mutex
     bool m_draining = false; // guarded by m_mutex
+    QString m_running;       // the path of the job that runs; guarded by m_mutex
 };
 
 TRecoveryManager::TRecoveryManager(TPageCollector& pages, QObject* parent)
@@ -234,9 +262,13 @@ void TRecoveryManager::PageClosed(TPageEditor* page)
 
 void TRecoveryManager::Queue(const TPageSource& page, TTracked& tracked)
 {
-    TTextSnapshot snapshot = TakeTextSnapshot(page, tracked.EditedMs);
+    const QString path = m_session.SnapshotPath(tracked.Id);
+    // The writer may still read the last copy: then a new block is taken.
+    if (m_writer->Holds(path))
+        tracked.Text = QByteArray();
+    TTextSnapshot snapshot = TakeTextSnapshot(page, tracked.EditedMs, tracked.Text);
     QByteArray head = SnapshotHead(snapshot);
-    m_writer->Write(m_session.SnapshotPath(tracked.Id), std::move(head), std::move(snapshot.Text));
+    m_writer->Write(path, std::move(head), std::move(snapshot.Text));
     tracked.Version = page.TextVersion();
     tracked.Written = true;
 }
@@ -262,6 +294,7 @@ void TRecoveryManager::TakeSnapshots()
             m_writer->Remove(m_session.SnapshotPath(found->Id));
             found->Written = false;
             found->Version = ~quint64(0);
+            found->Text = QByteArray();
         }
     }
     for (auto it = m_closed.begin(); it != m_closed.end();) {
@@ -290,7 +323,9 @@ bool TRecoveryManager::SnapshotNow(TPageSource* page)
         return false;
     m_closed.remove(page);
     TTracked& tracked = Track(page);
-    const TTextSnapshot snapshot = TakeTextSnapshot(*page, tracked.EditedMs);
+    if (m_writer->Holds(m_session.SnapshotPath(tracked.Id)))
+        tracked.Text = QByteArray();
+    const TTextSnapshot snapshot = TakeTextSnapshot(*page, tracked.EditedMs, tracked.Text);
     QString error;
     if (!WriteSnapshotFile(m_session.SnapshotPath(tracked.Id), SnapshotHead(snapshot),
                            snapshot.Text, &error)) {

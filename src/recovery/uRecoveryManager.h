@@ -77,6 +77,7 @@ private:
         quint64 Version = 0;  // the text version of the last snapshot taken
         bool Written = false; // a snapshot was handed to the writer (and not removed since)
         qint64 EditedMs = 0;  // the last edit
+        QByteArray Text;      // the last copy of the text, reused while the page is unsaved
     };
     TTracked& Track(const TPageEditor* page);
     void Queue(const TPageSource& page, TTracked& tracked);
@@ -94,8 +95,9 @@ private:
 };
 
 // A page's snapshot: its state and a copy of its text (the part of a snapshot that runs on the
-// user-interface thread).
-TTextSnapshot TakeTextSnapshot(const TPageSource& page, qint64 editedMs);
+// user-interface thread). The copy goes into buffer when nobody else holds it and it is large
+// enough, else into a new block that buffer then holds.
+TTextSnapshot TakeTextSnapshot(const TPageSource& page, qint64 editedMs, QByteArray& buffer);
 // Writes one snapshot file through TFileWriter with mode 0600. False with the reason in error.
 bool WriteSnapshotFile(const QString& path, const QByteArray& head, const QByteArray& text,
                        QString* error);
