@@ -33,22 +33,6 @@
 
 namespace
 {
-// Runs action on the next modal dialog of type T once it shows.
-template<class T>
-void WhenShown(std::function<void(T&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(*dialog);
-        }
-    });
-    timer->start();
-}
-
 void Click(QWidget& dialog, const char* button)
 {
     auto* push = dialog.findChild<QPushButton*>(QLatin1String(button));

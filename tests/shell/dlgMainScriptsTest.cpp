@@ -55,21 +55,6 @@ void WriteUserScript(const QString& name, const QByteArray& text)
     file.write(text);
 }
 
-// Runs action on the next modal dialog of type T once it shows.
-template<class T>
-void WhenShown(std::function<void(T&)> action)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(*dialog);
-        }
-    });
-    timer->start();
-}
 } // namespace
 
 TEST_F(MainScriptsTest, AddEditAssignAndRunFromCtrlF2)
