@@ -11,6 +11,7 @@
 #include "documents/uPageSource.h"
 #include "platform/wdgSourceEditor.h"
 #include "recovery/uRecoveryManager.h"
+#include "uBenchPageWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,13 +64,7 @@ int main(int argc, char** argv)
         sizes = {5LL * 1024 * 1024, 100LL * 1024 * 1024};
 
     QTemporaryDir folder;
-    struct TWindow : TPageWindow {
-        void SetWindowCaption(const QString&) override {}
-        void ShowWindow() override {}
-        void ShowWindowMaximized() override {}
-        bool CloseWindow() override { return false; }
-        void SetStatusNote(const QString&) override {}
-    } window;
+    TBenchPageWindow window;
     std::printf("%8s %11s %11s %11s %7s %11s %11s %7s\n", "MB", "first ms", "window ms",
                 "memcpy ms", "ratio", "writer ms", "write ms", "ratio");
     for (const qint64 size : sizes) {

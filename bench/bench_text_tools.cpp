@@ -9,6 +9,7 @@
 #include "documents/uPageSource.h"
 #include "platform/wdgSourceEditor.h"
 #include "texttools/uTextTransform.h"
+#include "uBenchPageWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -64,13 +65,7 @@ double ToolSeconds(const QString& program, const QStringList& arguments, const Q
 
 double PageSeconds(const QByteArray& text, const std::function<void(TPageSource&)>& command)
 {
-    struct TWindow : TPageWindow {
-        void SetWindowCaption(const QString&) override {}
-        void ShowWindow() override {}
-        void ShowWindowMaximized() override {}
-        bool CloseWindow() override { return false; }
-        void SetStatusNote(const QString&) override {}
-    } window;
+    TBenchPageWindow window;
     TSourceEditor buffer;
     buffer.BeginLoad(text.size());
     buffer.AppendLoad(text);

@@ -91,25 +91,59 @@ void TColorOptions::LoadScheme(int position, int depth)
     highlighters.NotifyAttributesChanged(position);
 }
 
-void TColorOptions::SaveScheme(int position)
+namespace
 {
-    const TSchemeEntry* scheme = SchemeAt(position);
-    if (!scheme)
-        return;
-    const QString schemePath = SchemeStorePath(scheme->Name);
-    TRegistryEx registry;
-    for (const THighlighterAttribute& attribute : scheme->Attributes) {
+// The three values of every attribute; the key stays open, so the settings file is written once
+// when the caller closes it.
+void WriteAttributes(TRegistryEx& registry, const TSchemeEntry& scheme)
+{
+    const QString schemePath = SchemeStorePath(scheme.Name);
+    for (const THighlighterAttribute& attribute : scheme.Attributes) {
         if (!registry.OpenKey(schemePath + attribute.Name, true))
             continue;
         registry.WriteInteger(QLatin1String(cBackground), attribute.Background);
         registry.WriteInteger(QLatin1String(cForeground), attribute.Foreground);
         registry.WriteInteger(QLatin1String(cStyle), attribute.Style);
-        registry.CloseKey();
     }
-    if (registry.OpenKey(schemePath, true)) {
+}
+} // namespace
+
+void TColorOptions::SaveScheme(int position)
+{
+    const TSchemeEntry* scheme = SchemeAt(position);
+    if (!scheme)
+        return;
+    TRegistryEx registry;
+    WriteAttributes(registry, *scheme);
+    if (registry.OpenKey(SchemeStorePath(scheme->Name), true))
         registry.WriteStringSafe(QLatin1String(cDefaultFilter), scheme->Filter);
-        registry.CloseKey();
-    }
+    registry.CloseKey();
+}
+
+void TColorOptions::SaveColors(const QList<int>& positions)
+{
+    TRegistryEx registry;
+    for (const int position : positions)
+        if (const TSchemeEntry* scheme = SchemeAt(position))
+            WriteAttributes(registry, *scheme);
+    registry.CloseKey();
+}
+
+bool HasStoredColors(const QString& schemeName, const QList<THighlighterAttribute>& attributes)
+{
+    TRegistry registry;
+    for (const THighlighterAttribute& attribute : attributes)
+        if (registry.KeyExists(SchemeStorePath(schemeName) + attribute.Name))
+            return true;
+    return false;
+}
+
+void ForgetColors(const QString& schemeName, const QList<THighlighterAttribute>& attributes)
+{
+    TRegistry registry;
+    for (const THighlighterAttribute& attribute : attributes)
+        registry.DeleteKey(SchemeStorePath(schemeName) + attribute.Name);
+    registry.CloseKey();
 }
 
 QString TColorOptions::SchemeKeyPath(int position) const

@@ -25,8 +25,13 @@ public:
     // Each attribute whose key exists takes the stored "Background", "Foreground" and "Style" that
     // exist and read as integers; then the sub-schemes of a multi-language scheme are loaded.
     void LoadScheme(int position);
-    // Every attribute with its three values, then the scheme's "DefaultFilter".
+    // Every attribute with its three values, then the scheme's "DefaultFilter"; one write of the
+    // settings file.
     void SaveScheme(int position);
+    // The attributes' three values of every scheme given, without their filters, in one write of
+    // the settings file.
+    void SaveColors(const QList<int>& positions);
+
     // "HKEY_CURRENT_USER" + settings root + "Color\" + name + "\"; empty without a scheme.
     QString SchemeKeyPath(int position) const;
     // The filter's pattern list (after the first "|"); empty when it has none.
@@ -46,3 +51,7 @@ private:
 
 // The store key of a scheme below the current user's tree.
 QString SchemeStorePath(const QString& schemeName);
+// Whether colours of any of the attributes are stored for the scheme (a key per attribute).
+bool HasStoredColors(const QString& schemeName, const QList<THighlighterAttribute>& attributes);
+// Deletes the stored colours of the attributes; the scheme's stored filter stays.
+void ForgetColors(const QString& schemeName, const QList<THighlighterAttribute>& attributes);

@@ -45,7 +45,12 @@ void PrepareFromEditor(TPrintEngine& engine, TFormSource& form, const TPrintOpti
 
 TStyledText ExportTextOf(TFormSource& form)
 {
-    TStyledText text = StyledTextOf(form);
+    return ExportTextOf(form, 0, form.Editor().Utf8Length());
+}
+
+TStyledText ExportTextOf(TFormSource& form, qint64 start, qint64 end)
+{
+    TStyledText text = StyledTextOf(form, start, end);
     const QString fileName = form.Page().GetFileName();
     if (!fileName.isEmpty())
         text.Title = ExtractFileName(fileName);
@@ -60,14 +65,13 @@ bool CopyAsHtml(TFormSource& form)
     if (!form.Page().IsHighlighted() || editor.Utf8Length() == 0)
         return false;
     const bool fragment = editor.HasSelection();
-    TStyledText text = fragment ? StyledTextOf(form, editor.SelectionStart(), editor.SelectionEnd())
-                                : StyledTextOf(form);
+    TStyledText text = fragment ? ExportTextOf(form, editor.SelectionStart(), editor.SelectionEnd())
+                                : ExportTextOf(form);
     if (text.Lines.isEmpty())
         return false;
-    const QString fileName = form.Page().GetFileName();
-    text.Title = fileName.isEmpty() ? QString() : ExtractFileName(fileName);
-    text.Font = ExportFont();
-    text.Background = clWindow;
+    // An untitled page's document has no title.
+    if (form.Page().GetFileName().isEmpty())
+        text.Title.clear();
     const QByteArray html =
         fragment ? ExportHtmlFragment(text) : ExportText(text, TExportFormat::efHTML);
     const QString source = QString::fromUtf8(html).replace(u'\n', QStringLiteral("\r\n"));

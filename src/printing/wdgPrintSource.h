@@ -22,6 +22,8 @@ void PrepareFromEditor(TPrintEngine& engine, TFormSource& form, const TPrintOpti
 // The text as an exporter takes it: the title is the file name without its folder (the caption
 // for an untitled page), the exporter's font and the window colour as background.
 TStyledText ExportTextOf(TFormSource& form);
+// The same of the bytes from start to end only.
+TStyledText ExportTextOf(TFormSource& form, qint64 start, qint64 end);
 
 // Copy as HTML: the selection as an HTML fragment, or without one the whole text as an HTML
 // document titled with the file name, goes to the clipboard as HTML and as its source text (its

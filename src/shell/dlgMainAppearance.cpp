@@ -36,16 +36,6 @@ constexpr int cStrOther = 267;
 constexpr int cStrInterfaceStyle = 88;
 constexpr char cDarkColorsValue[] = "DarkColorScheme";
 
-// Whether the store holds colours of any of the scheme's attributes (a key per attribute).
-bool HasStoredColors(TRegistry& registry, const QString& scheme,
-                     const QList<THighlighterAttribute>& attributes)
-{
-    for (const THighlighterAttribute& attribute : attributes)
-        if (registry.KeyExists(SchemeStorePath(scheme) + attribute.Name))
-            return true;
-    return false;
-}
-
 QString PlainText(QString text)
 {
     text.remove(u'&');
@@ -306,8 +296,9 @@ void TMainDialog::OfferMatchingColors(bool dark)
 void TMainDialog::UseDarkColors(bool dark)
 {
     TdmHighlighters& highlighters = GetHighlighters();
-    TRegistry registry;
+    TColorOptions& colors = GetApplicationOptions().Color();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<int> darkened;
     for (int position = 0; position < highlighters.Count(); ++position) {
         const QString name = highlighters.SchemeName(position);
         const QList<THighlighterAttribute> builtIn = BuiltInAttributes(name);
@@ -317,24 +308,15 @@ void TMainDialog::UseDarkColors(bool dark)
         try {
             if (dark) {
                 // Colours the user stored are his: only schemes with none take the dark ones.
-                if (HasStoredColors(registry, name, builtIn))
+                if (HasStoredColors(name, builtIn))
                     continue;
                 highlighters.ReplaceAttributes(position, darkColors);
-                // As the colour group stores a scheme, with one flush for all of them.
-                for (const THighlighterAttribute& attribute : darkColors) {
-                    if (!registry.OpenKey(SchemeStorePath(name) + attribute.Name, true))
-                        continue;
-                    registry.WriteInteger(QStringLiteral("Background"), attribute.Background);
-                    registry.WriteInteger(QStringLiteral("Foreground"), attribute.Foreground);
-                    registry.WriteInteger(QStringLiteral("Style"), attribute.Style);
-                }
+                darkened.append(position);
             } else {
                 // Only what is still exactly the dark colours goes back to the built-in ones.
                 if (!SameColors(highlighters.Entry(position).Attributes, darkColors))
                     continue;
-                // The colours go; the scheme's stored file filter stays.
-                for (const THighlighterAttribute& attribute : builtIn)
-                    registry.DeleteKey(SchemeStorePath(name) + attribute.Name);
+                ForgetColors(name, builtIn);
                 highlighters.ReplaceAttributes(position, builtIn);
             }
         } catch (const ERegistryError&) {
@@ -342,8 +324,11 @@ void TMainDialog::UseDarkColors(bool dark)
         }
         highlighters.NotifyAttributesChanged(position);
     }
-    registry.CloseKey();
-    registry.Store().Flush();
+    // One write of the settings file for every scheme.
+    try {
+        colors.SaveColors(darkened);
+    } catch (const ERegistryError&) {
+    }
     // A highlighter given new colours paints "no background" with its own paper: the editors
     // put theirs back.
     FollowTheme();
